@@ -72,8 +72,7 @@ void fen_reader::parse_fen(u8 board[64], u8 color[64], u32* side, u32* xside, u3
 
   *ep_square = -1;
   if (!ep.empty() && ep[0] != '-' && ep.size() == 2) {
-    const int sq = raw_square_from_text(ep[0], ep[1]);
-    if (sq >= 0 && sq <= 63) *ep_square = sq;
+    *ep_square = square_from_text(ep[0], ep[1]);  // -1 unless a real square name
   }
 
   for (int i = 0; i < 64; ++i) {
@@ -81,7 +80,8 @@ void fen_reader::parse_fen(u8 board[64], u8 color[64], u32* side, u32* xside, u3
     color[i] = 255;
   }
   int offset = 0, file = 0;
-  for (size_t i = 0; i < placement.size() && i < 60; ++i) {
+  // The whole field is read (a full board takes up to 71 characters).
+  for (size_t i = 0; i < placement.size(); ++i) {
     if (offset >= 64 && file >= 8) break;
     const char c = placement[i];
     if (c == '/') {

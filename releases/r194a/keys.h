@@ -1,0 +1,51 @@
+// Position keys of releases 1.61 to 1.94a.
+//
+// Castling rights are keyed by one constant per right held (a position
+// without rights has no castling term); the en-passant square by its entry
+// of zobrist_castle_ep.  Release 1.94a alone adds a side-to-move key, taken
+// from entries 0 (Black to move) and 1 (White to move) of the same table;
+// the older releases have no side key.
+#pragma once
+#include "board/bits.h"
+#include "board/zobrist.h"
+
+namespace vesk::r194a {
+
+using namespace vesk::core;
+
+// Rights 1 (White O-O), 2 (White O-O-O), 4 (Black O-O), 8 (Black O-O-O).
+inline constexpr u64 castle_constants[4] = {0xA0174BAFC312EE3DULL, 0x368AF7D0122FD9ADULL,
+                                            0xFB6BF8D4FD3FA5F1ULL, 0xDC88365E8A2EEDFBULL};
+
+// XOR of the constants of the rights held.
+inline constexpr u64 castle_key(u32 rights) {
+  u64 k = 0;
+  for (int i = 0; i < 4; ++i)
+    if (rights & (1u << i)) k ^= castle_constants[i];
+  return k;
+}
+
+// [0] Black to move, [1] White to move.
+inline const u64 zobrist_side[2] = {zobrist_castle_ep[0], zobrist_castle_ep[1]};
+inline u64 side_key(u32 side) { return zobrist_castle_ep[side == 1 ? 1 : 0]; }
+
+// The material signature by parities: for each colour and type pawn..queen
+// whose count is odd, the type's key in column 0.  Any record with the piece
+// bitboards and pawn_count.
+template <class P>
+inline u64 parity_material_key(const P& p) {
+  const u64 counts[2][6] = {
+      {0, static_cast<u64>(p.pawn_count[0]), static_cast<u64>(pop_count(p.black_knights)),
+       static_cast<u64>(pop_count(p.black_bishops)), static_cast<u64>(pop_count(p.black_rooks)),
+       static_cast<u64>(pop_count(p.black_queens))},
+      {0, static_cast<u64>(p.pawn_count[1]), static_cast<u64>(pop_count(p.white_knights)),
+       static_cast<u64>(pop_count(p.white_bishops)), static_cast<u64>(pop_count(p.white_rooks)),
+       static_cast<u64>(pop_count(p.white_queens))}};
+  u64 key = 0;
+  for (int c = 0; c < 2; ++c)
+    for (int piece = 1; piece <= 5; ++piece)
+      if (counts[c][piece] & 1) key ^= zobrist_piece[zobrist_row(piece, c)][0];
+  return key;
+}
+
+}  // namespace vesk::r194a

@@ -1,0 +1,295 @@
+// Transposition table and pawn hash tables (Part 2.101).
+//
+// The release-neutral part (namespace vesk::core) is what releases 2.00 and
+// 1.94a share: the object with its four tables, the sizing rule of
+// set_hash_size, allocation, pawn-table clearing and the mate-score
+// conversion.  The 56-byte pawn entry is also the entry of the 1.85 pawn
+// tables.  A release instantiates basic_hash_table with a traits struct that
+// names its tier entry and the pawn-size constant:
+//
+//   struct traits {
+//     using tier_entry = ...;                          // 16-byte entry of the tiers
+//     static constexpr u32 pawn_entries_per_mb = ...;  // 18,724 (2.00) or 1,170 (1.94a)
+//   };
+//
+// and adds its own store and probe (2.00: vesk::r200::hash_table below).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "board/bits.h"
+
+namespace vesk::core {
+
+using i16 = std::int16_t;
+
+// Pawn hash entry, 56 bytes (Part 2.101; written and read by eval_pawns, Part 2.104).
+struct pawn_hash_entry {
+  u32 key_low;            // pawn_key bits 0-31
+  u32 key_high;           // pawn_key bits 32-63
+  i32 score;              // the 16-bit pawn score, sign-extended
+  u8 shelter_gaps[4];     // White king side, White queen side, Black king side, Black queen side
+  u8 open_files;          // file bits, a = bit 0
+  u8 half_open_files[2];  // [0] files without White pawns, [1] files without Black pawns
+  u8 unused[5];
+  u64 passers[2];   // [0] White passed pawns, [1] Black
+  u64 outposts[2];  // [0] White outposts, [1] Black
+};
+static_assert(sizeof(pawn_hash_entry) == 56);
+static_assert(offsetof(pawn_hash_entry, key_low) == 0);
+static_assert(offsetof(pawn_hash_entry, key_high) == 4);
+static_assert(offsetof(pawn_hash_entry, score) == 8);
+static_assert(offsetof(pawn_hash_entry, shelter_gaps) == 12);
+static_assert(offsetof(pawn_hash_entry, open_files) == 16);
+static_assert(offsetof(pawn_hash_entry, half_open_files) == 17);
+static_assert(offsetof(pawn_hash_entry, passers) == 24);
+static_assert(offsetof(pawn_hash_entry, outposts) == 40);
+
+// The two pawn tables of a hash object as the pawn term sees them: [0] used
+// when Black is to move, [1] when White is to move.  table[...] null means
+// "no tables" (the term then computes without caching).
+struct pawn_table_view {
+  pawn_hash_entry* table[2] = {nullptr, nullptr};
+  u32 mask = 0;
+};
+
+// Entry counts that set_hash_size gives for a size in megabytes.
+struct hash_layout {
+  u32 megabytes;   // after the bounds: below 8 becomes 8, above 512 becomes 32
+  u64 entries;     // n = megabytes x 1,048,576 / 16
+  u32 tier1_size;  // largest power of two not above n - n/3
+  u32 tier2_size;  // largest power of two not above n/3 (1 when n/3 < 2)
+  u32 pawn_size;   // 2 ^ (bit length of pawn_entries_per_mb)
+};
+
+inline constexpr u64 largest_power_of_two_not_above(u64 x) {
+  if (x < 2) return 1;
+  u64 p = 1;
+  while (p <= x / 2) p <<= 1;
+  return p;
+}
+
+inline constexpr u32 bit_length(u64 x) {
+  u32 n = 0;
+  while (x) {
+    ++n;
+    x >>= 1;
+  }
+  return n;
+}
+
+// Steps 1 to 4 of set_hash_size, without allocating anything.
+inline constexpr hash_layout compute_hash_layout(long long megabytes, u32 pawn_entries_per_mb) {
+  hash_layout l{};
+  if (megabytes < 8) megabytes = 8;
+  if (megabytes > 512) megabytes = 32;  // not 512: the specified mapping
+  l.megabytes = static_cast<u32>(megabytes);
+  l.entries = static_cast<u64>(l.megabytes) * 1048576ULL / 16ULL;
+  l.tier1_size = static_cast<u32>(largest_power_of_two_not_above(l.entries - l.entries / 3));
+  l.tier2_size = static_cast<u32>(largest_power_of_two_not_above(l.entries / 3));
+  l.pawn_size = 1u << bit_length(pawn_entries_per_mb);
+  return l;
+}
+
+// Mate scores are 30,000 - plies to mate from the root; anything beyond
+// +-29,744 is a mate score.
+inline constexpr i32 mate_threshold = 29744;
+
+// Root-relative score -> node-relative score held by an entry.
+inline constexpr i32 score_to_hash(i32 score, i32 ply) {
+  if (score > mate_threshold) return score + ply;
+  if (score < -mate_threshold) return score - ply;
+  return score;
+}
+// Node-relative stored score -> score relative to the root of the probing search.
+inline constexpr i32 score_from_hash(i32 stored, i32 ply) {
+  if (stored > mate_threshold) return stored - ply;
+  if (stored < -mate_threshold) return stored + ply;
+  return stored;
+}
+
+// The hash object shared by 2.00 and 1.94a: sizes, the two tiers and the two
+// pawn tables.  The masks are kept with the sizes.
+template <class Traits>
+class basic_hash_table {
+ public:
+  using tier_entry = typename Traits::tier_entry;
+
+  constexpr basic_hash_table() = default;
+  virtual ~basic_hash_table() { free_tables(); }
+  basic_hash_table(const basic_hash_table&) = delete;
+  basic_hash_table& operator=(const basic_hash_table&) = delete;
+
+  static constexpr hash_layout layout_for(long long megabytes) {
+    return compute_hash_layout(megabytes, Traits::pawn_entries_per_mb);
+  }
+
+  // set_hash_size: the sizes and masks of the layout, then alloc_hash.
+  // Returns false when the tables could not be allocated; the object then
+  // falls back to the 8 MB layout, and when even that fails it is left
+  // without tables (sizes 0), as created.
+  bool set_hash_size(long long megabytes) {
+    apply_layout(layout_for(megabytes));
+    if (alloc_hash()) return true;
+    apply_layout(layout_for(8));
+    if (alloc_hash()) return false;
+    apply_layout(hash_layout{});
+    return false;
+  }
+
+  // Allocates the four tables for the current sizes (releasing earlier
+  // ones), then clears them.  false when an allocation failed (no tables).
+  bool alloc_hash() {
+    free_tables();
+    if (tier1_size == 0 || tier2_size == 0 || pawn_size == 0) return false;
+    tier1 = static_cast<tier_entry*>(std::calloc(tier1_size, sizeof(tier_entry)));
+    tier2 = static_cast<tier_entry*>(std::calloc(tier2_size, sizeof(tier_entry)));
+    pawn_table[0] = static_cast<pawn_hash_entry*>(std::calloc(pawn_size, sizeof(pawn_hash_entry)));
+    pawn_table[1] = static_cast<pawn_hash_entry*>(std::calloc(pawn_size, sizeof(pawn_hash_entry)));
+    if (!tier1 || !tier2 || !pawn_table[0] || !pawn_table[1]) {
+      free_tables();
+      return false;
+    }
+    clear_tiers();
+    clear_pawn_hash();
+    return true;
+  }
+
+  // Zeroes both tiers when they are allocated.
+  void clear_tiers() {
+    if (tier1 && tier2) {
+      std::memset(static_cast<void*>(tier1), 0, sizeof(tier_entry) * static_cast<std::size_t>(tier1_size));
+      std::memset(static_cast<void*>(tier2), 0, sizeof(tier_entry) * static_cast<std::size_t>(tier2_size));
+    }
+  }
+
+  // Zeroes both pawn tables when they are allocated.
+  void clear_pawn_hash() {
+    for (auto* t : pawn_table)
+      if (t) std::memset(static_cast<void*>(t), 0, sizeof(pawn_hash_entry) * static_cast<std::size_t>(pawn_size));
+  }
+
+  // Back to the state of a freshly created object: no tables, sizes 0.
+  void release() {
+    free_tables();
+    apply_layout(hash_layout{});
+  }
+
+  bool allocated() const { return tier1 && tier2 && pawn_table[0] && pawn_table[1]; }
+
+  pawn_table_view pawn_tables() const {
+    pawn_table_view v;
+    if (pawn_table[0] && pawn_table[1]) {
+      v.table[0] = pawn_table[0];
+      v.table[1] = pawn_table[1];
+      v.mask = pawn_mask;
+    }
+    return v;
+  }
+
+  u32 tier1_size = 0;
+  u32 tier2_size = 0;
+  u32 pawn_size = 0;
+  tier_entry* tier1 = nullptr;
+  tier_entry* tier2 = nullptr;
+  pawn_hash_entry* pawn_table[2] = {nullptr, nullptr};
+  u32 tier1_mask = 0;
+  u32 tier2_mask = 0;
+  u32 pawn_mask = 0;
+
+ protected:
+  void apply_layout(const hash_layout& l) {
+    tier1_size = l.tier1_size;
+    tier2_size = l.tier2_size;
+    pawn_size = l.pawn_size;
+    tier1_mask = tier1_size ? tier1_size - 1 : 0;
+    tier2_mask = tier2_size ? tier2_size - 1 : 0;
+    pawn_mask = pawn_size ? pawn_size - 1 : 0;
+  }
+  void free_tables() {
+    std::free(tier1);
+    std::free(tier2);
+    std::free(pawn_table[0]);
+    std::free(pawn_table[1]);
+    tier1 = tier2 = nullptr;
+    pawn_table[0] = pawn_table[1] = nullptr;
+  }
+};
+
+}  // namespace vesk::core
+
+namespace vesk::r200 {
+
+using namespace vesk::core;
+
+// Transposition entry of release 2.00, 16 bytes.
+struct hash_entry {
+  u32 key_low;   // hash_key bits 0-31
+  u32 key_high;  // hash_key bits 32-63
+  i16 score;     // node-relative (mate scores converted)
+  i16 depth;     // remaining depth in 60ths of a ply
+  u32 word;      // bits 28-31 age, 24-27 bound, 0-23 move
+
+  u32 age() const { return word >> 28; }
+  u32 bound() const { return (word >> 24) & 15; }
+  u32 move() const { return word & 0xFFFFFF; }
+};
+static_assert(sizeof(hash_entry) == 16);
+static_assert(offsetof(hash_entry, key_low) == 0);
+static_assert(offsetof(hash_entry, key_high) == 4);
+static_assert(offsetof(hash_entry, score) == 8);
+static_assert(offsetof(hash_entry, depth) == 10);
+static_assert(offsetof(hash_entry, word) == 12);
+
+inline constexpr i32 bound_upper = 2;
+inline constexpr i32 bound_lower = 4;
+inline constexpr i32 bound_exact = 8;
+inline constexpr i32 hash_miss = -77777;
+
+struct r200_hash_traits {
+  using tier_entry = hash_entry;
+  static constexpr u32 pawn_entries_per_mb = 18724;  // 56-byte entries in one megabyte
+};
+
+class hash_table : public basic_hash_table<r200_hash_traits> {
+ public:
+  constexpr hash_table() = default;
+  ~hash_table() override = default;
+
+  // Zeroes both tiers when allocated; in any case the age becomes 0.
+  void clear_hash() {
+    clear_tiers();
+    hash_age = 0;
+  }
+  // Ages run 1, 2, ..., 15, 1, ...
+  void next_hash_age() {
+    hash_age = static_cast<u8>((hash_age + 1) & 15);
+    if (hash_age == 0) hash_age = 1;
+  }
+
+  void store_hash(u64 key, i32 ply, i32 depth, i32 bound, i32 score, u32 move);
+  // 2, 4, 8 or hash_miss (-77777); see Part 2.101.
+  i32 probe_hash(u64 key, i32 ply, i32 depth, i32 alpha, i32 beta, i32* score, u32* move) const;
+
+  // release() and the age back to 0: the state before the program entry.
+  void reset() {
+    release();
+    hash_age = 0;
+  }
+
+  u8 hash_age = 0;  // 0 after clearing, 1..15 during searches
+};
+
+// The process-wide object of release 2.00, created before the program entry.
+extern hash_table hash_tables;
+
+// set_hash_size(megabytes) on the process-wide object.
+bool set_hash_size(long long megabytes);
+// next_hash_age() on the process-wide object.
+void next_hash_age();
+// For tests: the process-wide object as created (no tables, age 0).
+void reset_hash_tables();
+
+}  // namespace vesk::r200

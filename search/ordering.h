@@ -1,0 +1,43 @@
+// Move ordering of release 2.00: the main-search ordering score, the
+// quiescence capture order, the selection step and the root sort.  The
+// engine methods that need the killers, history and line tables (score_move,
+// score_moves, capture_is_safe, score_tactical, history_score,
+// score_qs_captures, static_exchange, static_exchange_xray) are declared
+// with the engine object in shell/chess.h and defined in ordering.cpp.
+#pragma once
+#include "board/move.h"
+#include "board/position.h"
+
+namespace vesk::r200 {
+
+// Main-search ordering scores.
+inline constexpr i32 hash_move_score = 32766;
+inline constexpr i32 safe_capture_bonus = 4000;
+inline constexpr i32 first_killer_score = 4;
+inline constexpr i32 second_killer_score = 3;
+inline constexpr i32 history_offset = 24000;
+inline constexpr i32 unsafe_capture_offset = 28000;
+// A quiet move never scores above this, so killers stay ahead of it.
+inline constexpr i32 history_score_cap = second_killer_score - 1;
+// Quiet moves after this many history lookups in one scoring pass score 0.
+inline constexpr u32 history_lookups_per_pass = 4;
+
+// Quiescence ordering.
+inline constexpr i32 king_capture_score = -777777;
+inline constexpr i32 winning_capture_bonus = 1000000;
+
+// A capture or a promotion.
+inline bool is_tactical(move_word m) { return move_captured(m) != 0 || move_promotion(m) != 0; }
+
+// Victim x 6 - attacker for a capture; 5 for a pawn taking a pawn (en
+// passant too); the promotion piece for a promotion without capture, and
+// also when the target square does not hold the captured piece the move
+// names (0 for a plain move).
+i32 mvv_lva(const position* p, move_word m);
+
+// Brings the first best-scoring move of i .. count-1 (with its score) to i.
+void pick_next_move(move_list* list, int i);
+// Stable sort by descending score (the root list).
+void sort_moves(move_list* list);
+
+}  // namespace vesk::r200

@@ -1,0 +1,92 @@
+// Static exchange evaluation and the line tables it walks.
+//
+// Written over any position record that has the piece bitboards
+// white_pawns .. black_queens, king_square, the normal and rotated
+// occupancies and xside, so every release with such a record shares it.
+#pragma once
+#include "board/attacks.h"
+#include "board/bits.h"
+
+namespace vesk::core {
+
+// direction[from][to]: 0..7 when `to` lies on a rank, file or diagonal of
+// `from` (0 toward rank 8, then clockwise: 1 rank 8 / h-file, 2 h-file,
+// 3 rank 1 / h-file, 4 rank 1, 5 rank 1 / a-file, 6 a-file, 7 rank 8 /
+// a-file), else -1.  direction[s][s] is -1.
+// ray[d][s]: s and every square from s in direction d up to the edge.
+// The king step table must be built (build_attack_tables) before this runs.
+void build_direction_and_ray(i32 direction[64][64], u64 ray[8][64]);
+
+// Attackers plus the rook or queen (d even) or bishop or queen (d odd), of
+// either colour, that stands first beyond `square` in direction d.  A d
+// outside 0..7 (-1: no line) leaves the attackers as they are.
+template <class P>
+inline u64 static_exchange_xray(const P& p, const u64 (&ray)[8][64], u64 attackers, int square,
+                                int d) {
+  if (d < 0 || d > 7 || square < 0 || square > 63) return attackers;
+  const square_lines l = lines_from(p, square);
+  u64 sliders;
+  u64 reach;
+  if ((d & 1) == 0) {
+    sliders = p.white_rooks | p.white_queens | p.black_rooks | p.black_queens;
+    reach = l.rook;
+  } else {
+    sliders = p.white_bishops | p.white_queens | p.black_bishops | p.black_queens;
+    reach = l.bishop;
+  }
+  return attackers | (reach & ray[d][square] & sliders);
+}
+
+// Material balance, for the side making it, of the exchange on `to` that
+// starts with the piece on `from`.  Pieces stay on the board; only the
+// attacker set shrinks, and sliders uncovered behind a capturer join it.
+// The king takes part like any other piece.
+template <class P>
+inline i32 static_exchange(const P& p, const i32 (&direction)[64][64], const u64 (&ray)[8][64],
+                           const i32 (&value)[7], int from, int to) {
+  if (from < 0 || from > 63 || to < 0 || to > 63) return 0;
+  // One entry per capture; every capture removes an attacker and the board
+  // holds at most 32 men, so 40 entries are never reached.
+  i32 gains[40];
+  u64 attackers = attackers_to_square(p, to) & clear_mask[from];
+  gains[0] = value[p.board[to] < 7 ? p.board[to] : 0];
+  i32 on_square = value[p.board[from] < 7 ? p.board[from] : 0];
+  if (from != to) attackers = static_exchange_xray(p, ray, attackers, from, direction[to][from]);
+
+  int side = static_cast<int>(p.xside) & 1;
+  int depth = 1;
+  while (attackers && depth < 39) {
+    const bool w = side == 1;
+    const u64 sets[5] = {w ? p.white_pawns : p.black_pawns, w ? p.white_knights : p.black_knights,
+                         w ? p.white_bishops : p.black_bishops, w ? p.white_rooks : p.black_rooks,
+                         w ? p.white_queens : p.black_queens};
+    int sq = -1;
+    int piece = 0;
+    for (int k = 0; k < 5 && sq < 0; ++k) {
+      u64 mine = sets[k] & attackers;
+      if (mine) {
+        sq = pop_lsb(&mine);
+        piece = k + 1;
+      }
+    }
+    if (sq < 0) {
+      const int ks = p.king_square[side];
+      if (ks < 64 && (attackers & set_mask[ks])) {
+        sq = ks;
+        piece = 6;
+      }
+    }
+    if (sq < 0) break;
+    gains[depth] = on_square - gains[depth - 1];
+    on_square = value[piece];
+    attackers &= clear_mask[sq];
+    if (sq != to) attackers = static_exchange_xray(p, ray, attackers, sq, direction[to][sq]);
+    ++depth;
+    side ^= 1;
+  }
+  for (int k = depth - 1; k >= 1; --k)
+    if (gains[k] > -gains[k - 1]) gains[k - 1] = -gains[k];
+  return gains[0];
+}
+
+}  // namespace vesk::core

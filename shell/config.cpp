@@ -1,0 +1,110 @@
+#include "shell/config.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/output.h"
+
+namespace vesk::shell {
+namespace {
+
+constexpr std::size_t key_columns = 9;
+constexpr std::size_t value_column = 10;
+
+bool is_blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+std::string_view value_text(std::string_view line) {
+  if (line.size() <= value_column) return {};
+  std::string_view v = line.substr(value_column);
+  std::size_t i = 0;
+  while (i < v.size() && is_blank(v[i])) ++i;
+  return v.substr(i);
+}
+
+}  // namespace
+
+bool read_ini_lines(const char* file_name,
+                    const std::function<void(std::string_view line)>& on_line) {
+  std::FILE* f = std::fopen(file_name, "r");
+  if (f == nullptr) {
+    platform::err_printf("\"%s\" not found.\n\n", file_name);
+    return false;
+  }
+  char line[ini_line_size];
+  while (std::fgets(line, sizeof line, f) != nullptr) {
+    std::size_t n = std::strlen(line);
+    if (n > 0 && line[n - 1] == '\n') {
+      --n;
+      if (n > 0 && line[n - 1] == '\r') --n;
+    }
+    if (line[0] == '#') continue;
+    on_line(std::string_view(line, n));
+  }
+  std::fclose(f);
+  return true;
+}
+
+bool ini_key_is(std::string_view line, std::string_view key) {
+  return line.substr(0, key_columns) == key.substr(0, key_columns);
+}
+
+long long ini_number(std::string_view line) {
+  std::string text(value_text(line));
+  return std::strtoll(text.c_str(), nullptr, 10);  // saturates when huge
+}
+
+std::string ini_word(std::string_view line) {
+  std::string_view v = value_text(line);
+  std::size_t n = 0;
+  while (n < v.size() && !is_blank(v[n])) ++n;
+  return std::string(v.substr(0, n));
+}
+
+bool path_is_blank(std::string_view path) {
+  for (char c : path)
+    if (!is_blank(c)) return false;
+  return true;
+}
+
+}  // namespace vesk::shell
+
+namespace vesk::r200 {
+namespace {
+const std::string unset_path(38, ' ');
+}
+
+int hash_size = 64;
+std::string egbb_path(38, ' ');
+std::string book_path(38, ' ');
+
+void set_ini_defaults() { hash_size = 64; }
+
+void reset_ini_settings() {
+  hash_size = 64;
+  egbb_path = unset_path;
+  book_path = unset_path;
+}
+
+bool read_ini() {
+  set_ini_defaults();
+  return shell::read_ini_lines("Vesk200.ini", [](std::string_view line) {
+    if (shell::ini_key_is(line, "hash_size")) {
+      long long v = shell::ini_number(line);
+      if (v >= 8 && v <= 512) hash_size = static_cast<int>(v);
+    } else if (shell::ini_key_is(line, "egbb_path")) {
+      std::string word = shell::ini_word(line);
+      if (word.empty()) return;
+      egbb_path = word;
+      platform::out_printf("egbb: %s\n", egbb_path.c_str());
+    } else if (shell::ini_key_is(line, "book_path")) {
+      std::string word = shell::ini_word(line);
+      if (word.empty()) return;
+      book_path = word;
+      platform::out_printf("opening database: %s\n", book_path.c_str());
+    }
+  });
+}
+
+}  // namespace vesk::r200

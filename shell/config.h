@@ -1,0 +1,54 @@
+// The configuration file (Vesk200.ini): hash size under xboard, bitbase
+// directory and opening-database path.
+//
+// Format: one setting per line, the key in the first nine columns, one
+// separator character, the value from column 10.  Lines starting with '#'
+// are comments; lines are read 127 characters at a time.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace vesk::shell {
+
+// Line buffer of the configuration readers (lines of at most 127 characters;
+// a longer line is read as several).
+inline constexpr int ini_line_size = 128;
+
+// Opens file_name in the working directory and hands each line that does not
+// start with '#' to on_line (line end dropped).  A missing file gives
+// "\"<name>\" not found.\n\n" on standard error and false.
+bool read_ini_lines(const char* file_name,
+                    const std::function<void(std::string_view line)>& on_line);
+
+// True when the first nine characters of line are those of key.
+bool ini_key_is(std::string_view line, std::string_view key);
+// The decimal number starting at column 10 (leading blanks skipped); 0 when
+// there is none.  Huge values saturate.
+long long ini_number(std::string_view line);
+// The first blank-free word starting at column 10 (leading blanks skipped);
+// empty when there is none.
+std::string ini_word(std::string_view line);
+
+// True when path is empty or only blanks: such a path names no file.
+bool path_is_blank(std::string_view path);
+
+}  // namespace vesk::shell
+
+namespace vesk::r200 {
+
+// Settings, with their values at program start.
+extern int hash_size;           // 64: megabytes under xboard (8..512)
+extern std::string egbb_path;   // 38 blanks: bitbase directory
+extern std::string book_path;   // 38 blanks: opening-database file
+
+// hash_size := 64.  The paths keep their last values.
+void set_ini_defaults();
+// Reads Vesk200.ini; false when it cannot be opened.
+bool read_ini();
+// Restores all three settings to their program-start values.
+void reset_ini_settings();
+
+using shell::path_is_blank;
+
+}  // namespace vesk::r200

@@ -1,0 +1,66 @@
+// Line input and output of the engine shell: the protocol flag, the line
+// readers, word comparison, the protocol line writer and the fatal exit.
+// Release-neutral (namespace vesk::shell); 2.00 and 1.94a use them as
+// vesk::r200 names, 1.73 to 1.85 use read_stdin_line.
+//
+// Every reader drops a trailing "\n" and a "\r" before it, nothing else; a
+// line longer than the buffer comes back in buffer-sized pieces.  All
+// reading of standard input goes through the platform reader.
+#pragma once
+#include <cstdio>
+#include <string_view>
+
+namespace vesk::shell {
+
+// True once the UCI protocol was chosen; false before and under xboard.
+extern bool uci_mode;
+// Back to the state at program start (uci_mode false).
+void reset_line_io_state();
+
+// Writes the formatted message to standard error and exits with code 1.
+[[noreturn]] void fatal(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Reads one line of standard input into buffer (at most size - 1
+// characters).  End of input, or a read error, ends the process with exit
+// code 0.
+void read_line(char* buffer, int size);
+
+// Buffer size read_stdin_line expects.
+inline constexpr int stdin_line_size = 65536;
+// read_line with a buffer of stdin_line_size characters.
+void read_stdin_line(char* buffer);
+
+// Reads one line of stream into buffer (at most size - 1 characters).
+// False at end of file; a read error ends the process through fatal with
+// "my_file_read_line(): fgets(): <reason>".  Standard input is read through
+// the platform reader, other streams with fgets.
+bool my_file_read_line(std::FILE* stream, char* buffer, int size);
+
+// my_file_read_line on standard input; end of input ends the process with
+// exit code 0.
+void read_command_line(char* buffer, int size);
+
+// Byte-for-byte equality.
+bool str_equal(std::string_view a, std::string_view b);
+// True when text begins with prefix.
+bool starts_with(std::string_view text, std::string_view prefix);
+
+// Formats one protocol line (at most 4,095 characters; a longer text is cut)
+// and writes it with "\n" to standard output, flushed.
+void send(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace vesk::shell
+
+namespace vesk::r200 {
+using shell::fatal;
+using shell::my_file_read_line;
+using shell::read_command_line;
+using shell::read_line;
+using shell::read_stdin_line;
+using shell::reset_line_io_state;
+using shell::send;
+using shell::starts_with;
+using shell::stdin_line_size;
+using shell::str_equal;
+using shell::uci_mode;
+}  // namespace vesk::r200

@@ -1,0 +1,201 @@
+// Linux platform layer: the input reader and its poll, clocks, library
+// loading and path conversion.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/platform.h"
+
+namespace vp = vesk::platform;
+
+namespace {
+
+class PlatformInput : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    vp::reset_input();
+    for (int fd : fds_) ::close(fd);
+  }
+  // A pipe whose read end feeds the reader; returns the write end.
+  int pipe_into_reader() {
+    int p[2];
+    EXPECT_EQ(::pipe(p), 0);
+    fds_.push_back(p[0]);
+    vp::set_input_fd(p[0]);
+    return p[1];
+  }
+  std::vector<int> fds_;
+};
+
+std::vector<std::string> all_lines() {
+  std::vector<std::string> lines;
+  std::string line;
+  while (vp::read_line(line)) lines.push_back(line);
+  return lines;
+}
+
+TEST_F(PlatformInput, LineEndsAreDroppedAndNothingElse) {
+  struct Case {
+    const char* input;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"uci\n", {"uci"}},
+      {"uci", {"uci"}},
+      {"uci\r\n", {"uci"}},
+      {"a\r\r\n", {"a\r"}},
+      {"a\rb\n", {"a\rb"}},
+      {"tail\r", {"tail\r"}},
+      {"\n\r\n", {"", ""}},
+      {" go \n\nstop", {" go ", "", "stop"}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    vp::set_input_string(c.input);
+    EXPECT_EQ(all_lines(), c.lines) << "input: " << c.input;
+    EXPECT_FALSE(vp::stdin_error());
+  }
+}
+
+TEST_F(PlatformInput, LinePartsSplitAtTheLimitAndShareTheBufferWithBytes) {
+  vp::set_input_string("abcdef\nxy\nz");
+  std::string part;
+  ASSERT_TRUE(vp::read_line_part(part, 4));
+  EXPECT_EQ(part, "abcd");
+  ASSERT_TRUE(vp::read_line_part(part, 4));
+  EXPECT_EQ(part, "ef\n");
+  EXPECT_EQ(vp::read_byte(), 'x');
+  EXPECT_EQ(vp::input_available(), 3);  // "y\nz" still buffered
+  ASSERT_TRUE(vp::read_line(part));
+  EXPECT_EQ(part, "y");
+  EXPECT_EQ(vp::read_byte(), 'z');
+  EXPECT_EQ(vp::read_byte(), -1);
+  EXPECT_FALSE(vp::read_line_part(part, 4));
+  EXPECT_EQ(vp::input_available(), 1);  // end of input counts as input
+}
+
+TEST_F(PlatformInput, PollSeesBufferedBytesEmptyPipeAndHangUp) {
+  int w = pipe_into_reader();
+  EXPECT_EQ(vp::input_available(), 0);  // open and empty: no blocking
+  ASSERT_EQ(::write(w, "ab\ncd", 5), 5);
+  EXPECT_GT(vp::input_available(), 0);
+  std::string line;
+  ASSERT_TRUE(vp::read_line(line));
+  EXPECT_EQ(line, "ab");
+  // "cd" was read ahead with "ab": the pipe is empty but the bytes count.
+  EXPECT_EQ(vp::input_available(), 2);
+  ::close(w);
+  ASSERT_TRUE(vp::read_line(line));
+  EXPECT_EQ(line, "cd");
+  EXPECT_EQ(vp::input_available(), 1);  // hang-up counts as input
+  EXPECT_FALSE(vp::read_line(line));
+  EXPECT_FALSE(vp::stdin_error());
+  EXPECT_EQ(vp::read_byte(), -1);
+}
+
+TEST_F(PlatformInput, ClosedEmptyPipeCountsAsInputAndReadsAsEnd) {
+  ::close(pipe_into_reader());
+  EXPECT_EQ(vp::input_available(), 1);
+  std::string line;
+  EXPECT_FALSE(vp::read_line(line));
+  EXPECT_FALSE(vp::stdin_error());
+}
+
+TEST_F(PlatformInput, ReadErrorIsToldApartFromEndOfInput) {
+  int dir = ::open("/", O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(dir, 0);
+  fds_.push_back(dir);
+  vp::set_input_fd(dir);
+  std::string line;
+  EXPECT_FALSE(vp::read_line(line));
+  EXPECT_TRUE(vp::stdin_error());
+  EXPECT_EQ(vp::input_error_number(), EISDIR);
+  EXPECT_EQ(vp::input_available(), 1);
+  vp::reset_input();
+  EXPECT_FALSE(vp::stdin_error());
+}
+
+class PlatformClock : public ::testing::Test {
+ protected:
+  void TearDown() override { vp::set_clock_source(nullptr); }
+};
+
+TEST_F(PlatformClock, FakeClockReplacesAllClocksAndIsRemovable) {
+  vp::fake_clock fake;
+  fake.wall = 1.5;
+  fake.cpu = 0.25;
+  fake.calendar = 1000000000.0;
+  vp::set_clock_source(&fake);
+  EXPECT_EQ(vp::wall_seconds(), 1.5);
+  EXPECT_EQ(vp::cpu_seconds(), 0.25);
+  EXPECT_EQ(vp::calendar_seconds(), 1000000000.0);
+  EXPECT_EQ(vp::ms_clock(), 1500u);
+  fake.advance(2.0);
+  EXPECT_EQ(vp::wall_seconds(), 3.5);
+  EXPECT_EQ(vp::ms_clock(), 3500u);
+  // 4,294,968 s is 704 ms past one wrap of the 32-bit counter.
+  fake.wall = 4294968.0;
+  EXPECT_EQ(vp::ms_clock(), 704u);
+
+  vp::set_clock_source(nullptr);
+  EXPECT_NE(vp::calendar_seconds(), 1000000000.0);
+  double w1 = vp::wall_seconds();
+  double w2 = vp::wall_seconds();
+  EXPECT_LE(w1, w2);
+  EXPECT_GE(vp::cpu_seconds(), 0.0);
+  EXPECT_GT(vp::calendar_seconds(), 1.5e9);  // after 2017
+}
+
+TEST(PlatformPath, NativePathTable) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"c:\\egbb\\", "./egbb/"},
+      {"C:\\egbb\\egbbdll.dll", "./egbb/egbbdll.dll"},
+      {"z:/books/main.bin", "./books/main.bin"},
+      {"d:", "."},
+      {"d:\\", "./"},
+      {"e:book.bin", "./book.bin"},
+      {"..\\bitbases\\", "../bitbases/"},
+      {"/opt/egbb/", "/opt/egbb/"},
+      {"book.bin", "book.bin"},
+      {"1:\\x", "1:/x"},
+      {"ab:c", "ab:c"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(vp::native_path(c.in), c.out) << c.in;
+}
+
+TEST(PlatformLibrary, OnlyExplicitPathsAreLoaded) {
+  // Names without a "/" are refused even when the system would find them.
+  for (const std::string& name :
+       {std::string("libc.so.6"), std::string(""),
+        std::string(38, ' ') + "egbbdll.dll"})
+    EXPECT_EQ(vp::load_library(name), nullptr) << "'" << name << "'";
+  EXPECT_EQ(vp::load_library("./no-such-dir/egbbdll.dll"), nullptr);
+  EXPECT_EQ(vp::find_symbol(nullptr, "strlen"), nullptr);
+  vp::free_library(nullptr);
+
+  // The C library by its full path: a present and a missing symbol.
+  Dl_info info{};
+  ASSERT_NE(dladdr(reinterpret_cast<void*>(&::getpid), &info), 0);
+  ASSERT_NE(info.dli_fname, nullptr);
+  std::string libc_path = info.dli_fname;
+  ASSERT_NE(libc_path.find('/'), std::string::npos);
+  void* lib = vp::load_library(libc_path);
+  ASSERT_NE(lib, nullptr) << libc_path;
+  EXPECT_NE(vp::find_symbol(lib, "strlen"), nullptr);
+  EXPECT_EQ(vp::find_symbol(lib, "vesk_no_such_symbol"), nullptr);
+  vp::free_library(lib);
+}
+
+}  // namespace
