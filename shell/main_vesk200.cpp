@@ -1,7 +1,4 @@
 // vesk200: release 2.00 of the engine.
-#include <cstdio>
+#include "shell/entry.h"
 
-int main() {
-  std::puts("Vesk 2.00: the protocol shell is not built yet; this entry only says so.");
-  return 0;
-}
+int main() { vesk::r200::program_main(); }

@@ -1,0 +1,78 @@
+#include "search/thinking.h"
+
+#include <cinttypes>
+#include <cstdlib>
+#include <cstring>
+
+#include "board/notation.h"
+#include "search/state.h"
+#include "shell/chess.h"
+#include "shell/line_io.h"
+
+namespace vesk::r200 {
+
+i32 mate_distance(i32 score) {
+  if (score < -29744) return -((score + 30000) / 2);
+  if (score < 29745) return 0;
+  return (30001 - score) / 2;
+}
+
+bool pv_to_string(const move_word* pv, char* buffer, int size) {
+  if (size < 512) return false;
+  int n = 0;
+  buffer[0] = '\0';
+  for (int i = 0; i < 64 && pv[i]; ++i) {
+    char m[8];
+    move2str(pv[i], m);
+    const int len = static_cast<int>(std::strlen(m));
+    if (n + len + 2 >= size) break;
+    if (n) buffer[n++] = ' ';
+    std::memcpy(buffer + n, m, static_cast<size_t>(len) + 1);
+    n += len;
+  }
+  return true;
+}
+
+void print_pv(chess& engine) {
+  search_state& s = search_vars;
+  update_search_clock();
+  char text[512];
+  pv_to_string(engine.pv, text, sizeof text);
+  const i32 m = mate_distance(s.result.score);
+  const double ms = s.elapsed * 1000.0;
+  const auto nodes = static_cast<std::uint64_t>(s.nodes);
+  if (uci_mode) {
+    const char* kind = m ? "mate" : "cp";
+    const i32 value = m ? m : s.result.score;
+    const char* bound = s.result.bound == result_lower   ? " lowerbound"
+                        : s.result.bound == result_upper ? " upperbound"
+                                                         : "";
+    if (s.result.bound != result_none)
+      send("info depth %d seldepth %d score %s %d%s time %.0f nodes %" PRIu64 " pv %s",
+           s.result.depth, s.seldepth, kind, value, bound, ms, nodes, text);
+  } else {
+    send("%4d %6d %8.0f %12" PRIu64 " %s", s.result.depth, s.result.score, s.elapsed * 100.0,
+         nodes, text);
+  }
+  if (s.result.depth > 1 && !s.limits.analyse) {
+    if (s.result.score <= s.last_score - 50) {
+      s.failing_low = 1;
+      s.easy_move = 0;
+      s.limit_reached = 0;
+    } else {
+      s.failing_low = 0;
+    }
+    if (s.currmove_depth >= 64 || (s.currmove_depth >= 32 && std::abs(s.result.score) >= 4000))
+      s.limit_reached = 1;
+  }
+}
+
+void print_currmove() {
+  if (!uci_mode) return;
+  update_search_clock();
+  if (search_vars.elapsed >= 1.0)
+    send("info currmove %s currmovenumber %d", move_text(search_vars.currmove).c_str(),
+         search_vars.currmove_index + 1);
+}
+
+}  // namespace vesk::r200
