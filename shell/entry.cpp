@@ -11,6 +11,7 @@
 #include "shell/config.h"
 #include "shell/line_io.h"
 #include "shell/uci.h"
+#include "shell/xboard.h"
 
 namespace vesk::r200 {
 
@@ -37,9 +38,11 @@ void select_protocol(chess& engine, const char* line) {
     uci_main(engine);
   }
   if (str_equal(line, "xb") || str_equal(line, "xboard")) {
-    if (!g_xboard_entry) return;
     uci_mode = false;
-    g_xboard_entry(engine);  // lazy initialisation, the empty line and the loop
+    if (g_xboard_entry)
+      g_xboard_entry(engine);
+    else
+      xboard_entry(engine);  // lazy initialisation, the empty line and the loop
     std::exit(0);
   }
   if (starts_with(line, "create")) {
