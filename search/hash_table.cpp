@@ -26,9 +26,9 @@ inline bool holds_key(const hash_entry* e, u64 key) {
 
 // The three bound tests shared by both tiers.
 inline i32 bound_answer(u32 bound, i32 score, i32 alpha, i32 beta) {
-  if (bound == static_cast<u32>(bound_upper) && score <= alpha) return bound_upper;
-  if (bound == static_cast<u32>(bound_lower) && score >= beta) return bound_lower;
-  if (bound == static_cast<u32>(bound_exact)) return bound_exact;
+  if (bound == static_cast<u32>(hash_upper) && score <= alpha) return hash_upper;
+  if (bound == static_cast<u32>(hash_lower) && score >= beta) return hash_lower;
+  if (bound == static_cast<u32>(hash_exact)) return hash_exact;
   return hash_miss;
 }
 

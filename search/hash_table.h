@@ -243,9 +243,9 @@ static_assert(offsetof(hash_entry, score) == 8);
 static_assert(offsetof(hash_entry, depth) == 10);
 static_assert(offsetof(hash_entry, word) == 12);
 
-inline constexpr i32 bound_upper = 2;
-inline constexpr i32 bound_lower = 4;
-inline constexpr i32 bound_exact = 8;
+inline constexpr i32 hash_upper = 2;
+inline constexpr i32 hash_lower = 4;
+inline constexpr i32 hash_exact = 8;
 inline constexpr i32 hash_miss = -77777;
 
 struct r200_hash_traits {
@@ -257,6 +257,18 @@ class hash_table : public basic_hash_table<r200_hash_traits> {
  public:
   constexpr hash_table() = default;
   ~hash_table() override = default;
+
+  // Sizing and allocation clear the tables as clear_hash does, age included.
+  bool set_hash_size(long long megabytes) {
+    const bool ok = basic_hash_table::set_hash_size(megabytes);
+    hash_age = 0;
+    return ok;
+  }
+  bool alloc_hash() {
+    const bool ok = basic_hash_table::alloc_hash();
+    hash_age = 0;
+    return ok;
+  }
 
   // Zeroes both tiers when allocated; in any case the age becomes 0.
   void clear_hash() {

@@ -4,17 +4,21 @@
 
 #include "board/notation.h"
 #include "platform/output.h"
+#include "search/see.h"
 
 namespace vesk::r200 {
 
 chess::chess() {
   pos = new position;
-  tables = new attack_tables;
+  tables = new attack_tables;  // the first one builds the step tables the rays walk
+  book_misses = 0;
+  core::build_direction_and_ray(direction, ray);
 }
 
 chess::~chess() {
   delete pos;
   delete tables;
+  book.book_close();
 }
 
 move_word chess::play(const char* text, undo_record* undo) {

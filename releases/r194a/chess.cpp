@@ -1,0 +1,76 @@
+#include "releases/r194a/chess.h"
+
+#include <cstring>
+
+#include "platform/output.h"
+
+namespace vesk::r194a {
+
+move_word chess::play(const char* text) {
+  if (!text) return 0;
+  const size_t len = std::strlen(text);
+  if (len < 4) return 0;
+  int promotion = 0;
+  if (len >= 5) {
+    switch (text[4]) {
+      case 'B': case 'b': promotion = bishop; break;
+      case 'N': case 'n': promotion = knight; break;
+      case 'Q': case 'q': promotion = queen; break;
+      case 'R': case 'r': promotion = rook; break;
+      default:
+        platform::write_out("play: illegal promotion\n");
+        return 0;
+    }
+  }
+  const int from = square_from_text(text[0], text[1]);
+  const int to = square_from_text(text[2], text[3]);
+  if (from < 0 || to < 0) return 0;
+  stack->reset_stack();
+  gen_captures(stack, pos, static_cast<int>(pos->side), 0);
+  gen_quiets(stack, pos, static_cast<int>(pos->side), 0);
+  for (int i = 0; i < stack->list_idx[1]; ++i) {
+    const move_word m = stack->moves[i].move;
+    if (move_from(m) != from || move_to(m) != to) continue;
+    if (promotion && move_promotion(m) != promotion) continue;
+    return pos->make_move(m) ? m : 0;
+  }
+  return 0;
+}
+
+bool generated_and_legal(position* pos, move_word m) {
+  if (!pos || !m) return false;
+  move_stack list(max_moves);
+  gen_all(&list, pos, static_cast<int>(pos->side), 0);
+  bool found = false;
+  for (int i = 0; i < list.list_idx[1] && !found; ++i) found = list.moves[i].move == m;
+  if (!found || !pos->make_move(m)) return false;
+  pos->unmake_move();
+  return true;
+}
+
+move_word chess::san_to_move(const char* text) {
+  position* p = pos;
+  return read_san(*p, text, [p](move_word m) { return generated_and_legal(p, m); });
+}
+
+std::uint64_t chess::perft_walk(int depth, int ply) {
+  if (depth <= 0) return 1;
+  if (!stack->ply_in_range(ply)) return 0;
+  const int side = static_cast<int>(pos->side);
+  gen_captures(stack, pos, side, ply);
+  gen_quiets(stack, pos, side, ply);
+  std::uint64_t n = 0;
+  const int end = stack->list_idx[ply + 1];
+  for (int i = stack->list_idx[ply]; i < end; ++i) {
+    if (!pos->make_move(stack->moves[i].move)) continue;
+    if (depth == 1) {
+      ++n;
+    } else {
+      n += perft_walk(depth - 1, ply + 1);  // its moves go after this ply's
+    }
+    pos->unmake_move();
+  }
+  return n;
+}
+
+}  // namespace vesk::r194a

@@ -1,0 +1,127 @@
+// The board of release 1.94a: the 2.00 record with a history of undo
+// records in place of the key history, castling and side keys of its own and
+// a material key made of parities.
+#pragma once
+#include <string>
+
+#include "board/attacks.h"
+#include "board/bits.h"
+#include "board/position.h"
+#include "releases/r194a/keys.h"
+#include "releases/r194a/move.h"
+
+namespace vesk::r194a {
+
+using namespace vesk::core;
+
+// Piece codes, colours, piece values and the game phase are those of 2.00.
+using r200::piece_code;
+using r200::none;
+using r200::pawn;
+using r200::knight;
+using r200::bishop;
+using r200::rook;
+using r200::queen;
+using r200::king;
+using r200::black;
+using r200::white;
+using r200::empty_color;
+using r200::piece_value;
+using r200::phase_of;
+
+// Undo records: one per half-move made since the set-up.  Moves are refused
+// well before the history is full, so a search from a long game still fits.
+inline constexpr int history_capacity = 2048;
+inline constexpr int history_limit = history_capacity - 64;
+
+// What make_move keeps for unmake_move (and the repetition test reads).
+struct ply_record {
+  u32 move;
+  u32 last_move;
+  u8 from, to;
+  i32 piece, captured, promotion;
+  i32 flags;
+  i32 castle_rights;  // low byte, sign-extended
+  i32 ep_square;      // low byte, sign-extended (-1 none)
+  i32 fifty;          // kept at full width
+  u8 has_castled;     // the mover's
+  u8 in_check;
+  u64 hash_key, pawn_key;
+};
+
+class position {
+ public:
+  position() = default;
+  virtual ~position() = default;
+
+  // Replaces the position by the one the FEN text describes.  A text that is
+  // no playable position (see position_problem) is refused: false, and the
+  // position is kept as it was.
+  bool set_board(const char* fen);
+  // The set-up without the check, for callers that must take any text.
+  void set_board_unchecked(const char* fen);
+
+  // True when the move was made and is legal; false when refused (the
+  // position is then exactly as before).  The undo data goes to ply_history.
+  bool make_move(move_word m);
+  // Takes back the last move made; nothing when no move was made since the set-up.
+  void unmake_move();
+
+  bool attacked(int square, int s) const { return is_attacked(*this, square, s); }
+  int count_attackers(int square, int s) const { return count_attackers_of(*this, square, s); }
+  u64 attackers_to(int square) const { return attackers_to_square(*this, square); }
+  int attackers_of_type(int piece, int s, int square, i32 squares[]) const {
+    return attackers_of_type_list(*this, piece, s, square, squares);
+  }
+
+  u64 compute_material_key() const { return parity_material_key(*this); }
+  u64 compute_hash_key() const;  // from scratch, for checks
+  u64 compute_pawn_key() const;
+  void print_board() const;
+  void print_fen() const;
+
+  u64* piece_board(int piece, int c);
+  u64& occupied_of(int c) { return c == white ? white_occupied : black_occupied; }
+  u64 occupied_of(int c) const { return c == white ? white_occupied : black_occupied; }
+  i32& piece_count(int c) { return c == white ? white_pieces : black_pieces; }
+  i32 piece_count(int c) const { return c == white ? white_pieces : black_pieces; }
+
+  u8 board[64]{};
+  u8 color[64]{};
+  u8 king_square[2]{};
+  ply_record ply_history[history_capacity]{};
+  i32 ply{};
+  i32 fifty{};
+  u32 side{};
+  u32 xside{};
+  u32 castle_rights{};
+  i32 ep_square{};
+  u32 last_move{};
+  u64 white_pawns{}, white_knights{}, white_bishops{}, white_rooks{}, white_queens{};
+  u64 white_occupied{};
+  u64 black_pawns{}, black_knights{}, black_bishops{}, black_rooks{}, black_queens{};
+  u64 black_occupied{};
+  u64 occupied{};
+  u64 occupied_rl45{};
+  u64 occupied_rr45{};
+  u64 occupied_rl90{};
+  u64 hash_key{};
+  u64 pawn_key{};
+  u64 material_key{};
+  i32 material_evaluation[2]{};
+  i32 black_pieces{}, white_pieces{};
+  i32 pawn_count[2]{};
+  u8 in_check{};
+  u8 has_castled[2]{};
+  u32 phase{};
+};
+
+// Debugging print of a set of squares: a grid of 1 and 0 cells, rank 8 on top.
+void print_bitboard(u64 b);
+std::string bitboard_text(u64 b);
+
+// Earlier positions since the set-up, with the same side to move and since
+// the last capture or pawn move, whose key equals the current one.
+int repetition_count(const position* pos);
+
+}  // namespace vesk::r194a

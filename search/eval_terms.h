@@ -1,0 +1,359 @@
+// Evaluation terms written over any position record with the 2.00 field
+// names, so that the releases that build them share one form:
+//   - eval_king_safety_of (Part 2.105): 2.00 and 1.94a by phase; 1.85 with
+//     its own stage, king tables and weights (king_safety_params);
+//   - eval_passers_endgame_of (Part 2.105): 2.00 and 1.94a;
+//   - eval_pieces_of (Part 2.103): 2.00 and 1.94a (Part 4.112 computes the
+//     same piece terms with the same weights).
+// All return centipawns from White's point of view and read the pawn_info
+// record that the pawn term has just filled for the same position.
+#pragma once
+#include <cstdlib>
+
+#include "board/attacks.h"
+#include "board/tables.h"
+#include "search/pawns.h"
+
+namespace vesk::core {
+
+namespace eval_tables_detail {
+inline constexpr i32 knight[8][8] = {
+    {-10, -10, -5, -5, -5, -5, -10, -10}, {-7, 0, 3, 5, 5, 3, 0, -7}, {-5, 3, 8, 6, 6, 8, 3, -5},
+    {-5, 6, 7, 8, 8, 7, 6, -5},           {-5, 7, 7, 8, 8, 7, 7, -5}, {-5, 7, 8, 8, 8, 8, 7, -5},
+    {-7, 2, 4, 4, 4, 4, 2, -7},           {-10, -7, -5, -5, -5, -5, -5, -10}};
+inline constexpr i32 bishop[8][8] = {{0, 0, -5, 0, 0, -5, 0, 0}, {0, 5, 0, 0, 0, 0, 5, 0},
+                                     {0, 0, 0, 7, 7, 0, 0, 0},   {0, 7, 7, 8, 8, 7, 7, 0},
+                                     {0, 7, 7, 8, 8, 7, 7, 0},   {0, 0, 7, 8, 8, 7, 0, 0},
+                                     {0, 0, 0, 0, 0, 0, 0, 0},   {0, 0, 0, 0, 0, 0, 0, 0}};
+inline constexpr i32 king01[8][8] = {
+    {-25, -25, -25, -25, -25, -25, -25, -25}, {-25, -25, -25, -25, -25, -25, -25, -25},
+    {-25, -25, -25, -25, -25, -25, -25, -25}, {-25, -25, -25, -25, -25, -25, -25, -25},
+    {-25, -25, -25, -25, -25, -25, -25, -25}, {-25, -25, -25, -25, -25, -25, -25, -25},
+    {-5, -5, -25, -25, -25, -25, -5, -5},     {10, 10, 10, -15, 0, -15, 10, 10}};
+inline constexpr i32 king2[8][8] = {
+    {-25, -15, -10, -5, -5, -10, -15, -25}, {-15, 3, 5, 5, 5, 5, 3, -15},
+    {-10, 5, 7, 7, 7, 7, 5, -10},           {-5, 5, 9, 11, 11, 9, 5, -5},
+    {-5, 5, 9, 11, 11, 9, 5, -5},           {-10, 5, 7, 7, 7, 7, 5, -10},
+    {-15, 3, 5, 5, 5, 5, 3, -15},           {-25, -15, -10, -5, -5, -10, -15, -25}};
+}  // namespace eval_tables_detail
+
+// White's tables (index = square, a8 = 0); Black reads entry s ^ 56.
+inline constexpr square_table knight_pst = table_by_rank(eval_tables_detail::knight);
+inline constexpr square_table bishop_pst = table_by_rank(eval_tables_detail::bishop);
+inline constexpr square_table king_pst_by_phase[3] = {table_by_rank(eval_tables_detail::king01),
+                                                      table_by_rank(eval_tables_detail::king01),
+                                                      table_by_rank(eval_tables_detail::king2)};
+inline constexpr i32 outpost_value[8] = {4, 5, 5, 4, 3, 6, 6, 3};
+inline constexpr i32 minor_imbalance_by_phase[3] = {100, 50, 25};
+
+// Weights of release 2.00 (Part 2.103); release 1.85 reads the same names from its .ini.
+struct eval_weights {
+  i32 knight_outpost = 2;
+  i32 bishop_outpost = 1;
+  i32 bishop_pair = 50;
+  i32 bishop_trapped = 200;
+  i32 rook_seven_rank = 50;
+  i32 rook_open_file = 11;
+  i32 rook_half_open_file = 9;
+  i32 rook_connected = 20;
+  i32 rook_boxed = 50;
+  i32 opening_bishop_developped = 2;
+  i32 opening_knight_developped = 5;
+  i32 opening_bishop_exit_blocked = 20;
+};
+
+inline int king_distance(int a, int b) {
+  const int dr = std::abs((a >> 3) - (b >> 3)), df = std::abs((a & 7) - (b & 7));
+  return dr > df ? dr : df;
+}
+// File bits of the king's file and its neighbours.
+inline u8 king_zone_files(int king_sq) {
+  const int f = king_sq & 7;
+  u32 z = 1u << f;
+  if (f > 0) z |= 1u << (f - 1);
+  if (f < 7) z |= 1u << (f + 1);
+  return static_cast<u8>(z);
+}
+
+// ---------------------------------------------------------------- Part 2.105
+
+struct king_safety_params {
+  const i32* king_table = king_pst_by_phase[0].data();  // White orientation
+  bool full = true;     // castling state and attacks (2.00: phases 0 and 1)
+  bool opening = true;  // the second king_castled without castling rights (2.00: phase 0)
+  i32 king_castled = 13;
+  i32 king_attack = 21;  // midgame_king_attack
+};
+
+inline king_safety_params r200_king_params(int phase) {
+  king_safety_params q;
+  const int ph = phase < 0 ? 0 : phase > 2 ? 2 : phase;
+  q.king_table = king_pst_by_phase[ph].data();
+  q.full = ph < 2;
+  q.opening = ph == 0;
+  return q;
+}
+
+// Attacks by one colour's rooks and queens on the squares around the other
+// king (steps 4 and 5).  The file set grows from piece to piece: once one
+// piece has opened the condition every later one counts too, and each
+// counting piece adds the full count of attacks again.
+template <class P>
+i32 king_attack_penalty_of(const P& p, const pawn_info_record& info, int attacker, i32 weight) {
+  const int defender = attacker ^ 1;
+  const int k = p.king_square[defender];
+  const u8 zone = king_zone_files(k);
+  const u8 files_open = static_cast<u8>(info.open_files | info.half_open_files[attacker]);
+  u64 pieces = attacker == pawn_white ? (p.white_rooks | p.white_queens)
+                                      : (p.black_rooks | p.black_queens);
+  u8 files = 0;
+  i32 total = 0;
+  while (pieces) {
+    const int s = pop_lsb(&pieces);
+    files = static_cast<u8>(files | (1u << (s & 7)));
+    if (!((files & files_open & zone) != 0 || king_distance(s, k) < 3)) continue;
+    u64 around = king_attacks[k];
+    while (around) total += weight * count_attackers_of(p, pop_lsb(&around), attacker);
+  }
+  return total;
+}
+
+template <class P>
+i32 eval_king_safety_of(const P& p, const pawn_info_record& info, const king_safety_params& q) {
+  const int wk = p.king_square[pawn_white], bk = p.king_square[pawn_black];
+  i32 score = q.king_table[wk] - q.king_table[bk ^ 56];
+  if (!q.full) return score;
+
+  if (!p.has_castled[pawn_white]) {
+    score -= q.king_castled;
+    if (q.opening && !(p.castle_rights & 3)) score -= q.king_castled;
+  } else if ((wk & 7) >= 5) {
+    score += 5 - info.shelter_gaps[pawn_white][shelter_king_side];
+  } else {
+    score -= info.shelter_gaps[pawn_white][shelter_queen_side];
+  }
+  if (!p.has_castled[pawn_black]) {
+    score += q.king_castled;
+    if (q.opening && !(p.castle_rights & 12)) score += q.king_castled;
+  } else if ((bk & 7) >= 5) {
+    score += info.shelter_gaps[pawn_black][shelter_king_side] - 5;
+  } else {
+    score += info.shelter_gaps[pawn_black][shelter_queen_side];
+  }
+
+  score -= king_attack_penalty_of(p, info, pawn_black, q.king_attack);
+  score += king_attack_penalty_of(p, info, pawn_white, q.king_attack);
+  return score;
+}
+
+struct passer_endgame_params {
+  i32 passer_step = 15;
+  i32 wrong_bishop = 30;
+  i32 rook_pawn_extra = 60;
+  i32 unstoppable = 50;
+};
+
+// Light square: row + file even (a8 = row 0, file 0).
+inline bool light_square(int s) { return (((s >> 3) + (s & 7)) & 1) == 0; }
+
+// eval_passers_endgame (phase 2 only).  An unstoppable White passer returns
+// at once, so Black's passed pawns are then not looked at.
+template <class P>
+i32 eval_passers_endgame_of(const P& p, const pawn_info_record& info,
+                            const passer_endgame_params& q = {}) {
+  i32 score = 0;
+  const bool white_to_move = p.side == static_cast<decltype(p.side)>(pawn_white);
+  const int wk = p.king_square[pawn_white], bk = p.king_square[pawn_black];
+
+  u64 passers = info.passers[pawn_white];
+  if (passers) {
+    int bishop_colour = -1;  // -1 none, 1 light, 0 dark
+    if (pop_count(passers) == 1 && pop_count(p.white_bishops) == 1)
+      bishop_colour = light_square(__builtin_ctzll(p.white_bishops)) ? 1 : 0;
+    const bool black_bare =
+        (p.black_knights | p.black_bishops | p.black_rooks | p.black_queens) == 0;
+    int last = -1;
+    while (passers) {
+      const int s = pop_lsb(&passers);
+      last = s;
+      const int row = s >> 3, file = s & 7;
+      const i32 base = (7 - row) * q.passer_step;
+      score += std::abs(file - (bk & 7)) > 4 ? base : base / 2;
+      if (black_bare) {
+        int steps = row - (white_to_move ? 1 : 0);
+        if (row == 6) steps = white_to_move ? 4 : 5;
+        const int fd = std::abs((bk & 7) - file);
+        const int d = fd > (bk >> 3) ? fd : (bk >> 3);
+        if (d > steps + 1) return score + q.unstoppable;
+      }
+      if (bishop_colour >= 0) break;
+    }
+    if (bishop_colour >= 0 && last >= 0) {
+      const int promo = last & 7;  // row 0
+      if ((light_square(promo) ? 1 : 0) != bishop_colour) {
+        score -= q.wrong_bishop;
+        if ((last & 7) == 0 || (last & 7) == 7) score -= q.rook_pawn_extra;
+      }
+    }
+  }
+
+  passers = info.passers[pawn_black];
+  if (passers) {
+    int bishop_colour = -1;
+    if (pop_count(passers) == 1 && pop_count(p.black_bishops) == 1)
+      bishop_colour = light_square(__builtin_ctzll(p.black_bishops)) ? 1 : 0;
+    const bool white_bare =
+        (p.white_knights | p.white_bishops | p.white_rooks | p.white_queens) == 0;
+    int last = -1;
+    while (passers) {
+      const int s = pop_lsb(&passers);
+      last = s;
+      const int row = s >> 3, file = s & 7;
+      const i32 base = row * q.passer_step;
+      score -= std::abs(file - (wk & 7)) > 4 ? base : base / 2;
+      if (white_bare) {
+        int steps = 7 - row - (white_to_move ? 0 : 1);
+        if (row == 1) steps = white_to_move ? 5 : 4;
+        const int fd = std::abs((wk & 7) - file);
+        const int kr = 7 - (wk >> 3);
+        const int d = fd > kr ? fd : kr;
+        if (d > steps + 1) return score - q.unstoppable;
+      }
+      if (bishop_colour >= 0) break;
+    }
+    if (bishop_colour >= 0 && last >= 0) {
+      const int promo = 56 + (last & 7);  // row 7
+      if ((light_square(promo) ? 1 : 0) != bishop_colour) {
+        score += q.wrong_bishop;
+        if ((last & 7) == 0 || (last & 7) == 7) score += q.rook_pawn_extra;
+      }
+    }
+  }
+  return score;
+}
+
+// ---------------------------------------------------------------- Part 2.103
+
+template <class P>
+i32 eval_pieces_of(const P& p, const pawn_info_record& info, int phase,
+                   const eval_weights& w = {}) {
+  const int ph = phase < 0 ? 0 : phase > 2 ? 2 : phase;
+  const bool middle = ph < 2;
+  const int pawns_on_board = pop_count(p.white_pawns | p.black_pawns);
+  i32 score = 0;
+
+  // 1. Knights.
+  for (u64 set = p.white_knights; set;) {
+    const int s = pop_lsb(&set);
+    score += knight_pst[s];
+    if (middle && (info.outposts[pawn_white] & set_mask[s]))
+      score += w.knight_outpost * outpost_value[s & 7];
+  }
+  for (u64 set = p.black_knights; set;) {
+    const int s = pop_lsb(&set);
+    score -= knight_pst[s ^ 56];
+    if (middle && (info.outposts[pawn_black] & set_mask[s]))
+      score -= w.knight_outpost * outpost_value[s & 7];
+  }
+
+  // 2. Bishops; the trapped patterns are tested once per bishop of the colour.
+  {
+    int n = 0;
+    for (u64 set = p.white_bishops; set;) {
+      const int s = pop_lsb(&set);
+      score += bishop_pst[s];
+      if (++n == 2) score += w.bishop_pair - pawns_on_board;
+      if (middle && (info.outposts[pawn_white] & set_mask[s]))
+        score += w.bishop_outpost * outpost_value[s & 7];
+      if ((p.white_bishops & set_mask[8]) && (p.black_pawns & set_mask[17]) &&
+          (p.black_pawns & set_mask[10]))
+        score -= w.bishop_trapped;  // a7 with b6, c7
+      if ((p.white_bishops & set_mask[15]) && (p.black_pawns & set_mask[22]) &&
+          (p.black_pawns & set_mask[13]))
+        score -= w.bishop_trapped;  // h7 with g6, f7
+    }
+    n = 0;
+    for (u64 set = p.black_bishops; set;) {
+      const int s = pop_lsb(&set);
+      score -= bishop_pst[s ^ 56];
+      if (++n == 2) score -= w.bishop_pair - pawns_on_board;
+      if (middle && (info.outposts[pawn_black] & set_mask[s]))
+        score -= w.bishop_outpost * outpost_value[s & 7];
+      if ((p.black_bishops & set_mask[48]) && (p.white_pawns & set_mask[41]) &&
+          (p.white_pawns & set_mask[50]))
+        score += w.bishop_trapped;  // a2 with b3, c2
+      if ((p.black_bishops & set_mask[55]) && (p.white_pawns & set_mask[46]) &&
+          (p.white_pawns & set_mask[53]))
+        score += w.bishop_trapped;  // h2 with g3, f2
+    }
+  }
+
+  // 3. Rooks.
+  auto rooks = [&](u64 set, int c) -> i32 {
+    i32 r = 0;
+    int n = 0, first_file = -1;
+    const int seventh = c == pawn_white ? 1 : 6;
+    const int back = c == pawn_white ? 7 : 0, second = c == pawn_white ? 6 : 1;
+    const int k = p.king_square[c];
+    while (set) {
+      const int s = pop_lsb(&set);
+      const int file = s & 7, row = s >> 3;
+      ++n;
+      if (n == 1) first_file = file;
+      if (row == seventh) r += w.rook_seven_rank;
+      bool open = false;
+      if (info.open_files & (1u << file)) {
+        r += w.rook_open_file;
+        open = true;
+      } else if (info.half_open_files[c] & (1u << file)) {
+        r += w.rook_half_open_file;
+        open = true;
+      }
+      if (open && n == 2 && file == first_file) r += w.rook_connected;
+      if (middle && (row == back || row == second) && (k >> 3) == back) {
+        const int kf = k & 7;
+        if ((file >= 5 && kf >= 5 && kf < file) || (file <= 2 && kf > file && kf <= 2))
+          r -= w.rook_boxed;
+      }
+    }
+    return r;
+  };
+  score += rooks(p.white_rooks, pawn_white);
+  score -= rooks(p.black_rooks, pawn_black);
+
+  // 4. Queens add nothing.  5. Development, phase 0.
+  if (ph == 0) {
+    const u64 wb = p.white_bishops, wn = p.white_knights, wp = p.white_pawns;
+    const u64 bb = p.black_bishops, bn = p.black_knights, bp = p.black_pawns;
+    if (wb & set_mask[58]) score -= w.opening_bishop_developped;  // c1
+    if (wb & set_mask[61]) score -= w.opening_bishop_developped;  // f1
+    if (wn & set_mask[57]) score -= w.opening_knight_developped;  // b1
+    if (wn & set_mask[62]) score -= w.opening_knight_developped;  // g1
+    if ((wb & (set_mask[51] | set_mask[58])) && (wp & set_mask[44]))
+      score -= w.opening_bishop_exit_blocked;  // d2/c1 behind e3
+    if ((wb & (set_mask[52] | set_mask[61])) && (wp & set_mask[43]))
+      score -= w.opening_bishop_exit_blocked;  // e2/f1 behind d3
+    if (bb & set_mask[2]) score += w.opening_bishop_developped;  // c8
+    if (bb & set_mask[5]) score += w.opening_bishop_developped;  // f8
+    if (bn & set_mask[1]) score += w.opening_knight_developped;  // b8
+    if (bn & set_mask[6]) score += w.opening_knight_developped;  // g8
+    if ((bb & (set_mask[11] | set_mask[2])) && (bp & set_mask[20]))
+      score += w.opening_bishop_exit_blocked;  // d7/c8 behind e6
+    if ((bb & (set_mask[12] | set_mask[5])) && (bp & set_mask[19]))
+      score += w.opening_bishop_exit_blocked;  // e7/f8 behind d6
+  }
+
+  // 6. Minor piece against three pawns.
+  const int w_major = pop_count(p.white_rooks | p.white_queens);
+  const int b_major = pop_count(p.black_rooks | p.black_queens);
+  if (w_major == b_major) {
+    const int w_minor = pop_count(p.white_knights | p.white_bishops);
+    const int b_minor = pop_count(p.black_knights | p.black_bishops);
+    const int w_pawns = pop_count(p.white_pawns), b_pawns = pop_count(p.black_pawns);
+    if (b_minor - w_minor == 1 && w_pawns - b_pawns == 3) score -= minor_imbalance_by_phase[ph];
+    if (w_minor - b_minor == 1 && b_pawns - w_pawns == 3) score += minor_imbalance_by_phase[ph];
+  }
+  return score;
+}
+
+}  // namespace vesk::core

@@ -1,0 +1,155 @@
+// The bitbase binding, against stand-in libraries built with the tests
+// (tests/stub_egbb.cpp): one whole, one without its probe entry point.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "board/bits.h"
+#include "board/fen.h"
+#include "board/tables.h"
+#include "platform/library.h"
+#include "platform/output.h"
+#include "search/egbb.h"
+#include "shell/chess.h"
+
+namespace vp = vesk::platform;
+namespace r200 = vesk::r200;
+
+namespace {
+
+const std::string stub_dir = VESK_EGBB_STUB_DIR;       // ends with "/"
+const std::string noprobe_dir = VESK_EGBB_NOPROBE_DIR;  // ends with "/"
+
+// The stand-in's hooks, found in the library the binding holds.
+template <class F>
+F hook(const char* name) {
+  void* sym = vp::find_symbol(r200::egbb.binding.library, name);
+  EXPECT_NE(sym, nullptr) << name;
+  return reinterpret_cast<F>(sym);
+}
+
+class Egbb : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    vesk::core::init_masks();
+    vesk::core::build_attack_tables();
+  }
+  void SetUp() override { r200::reset_egbb_state(); }
+  void TearDown() override { r200::reset_egbb_state(); }
+
+  bool load(const std::string& dir, std::string* out) {
+    vp::output_capture cap;
+    const bool ok = r200::load_egbb_library(dir, 16777216);
+    *out = cap.out;
+    return ok;
+  }
+  void set(const char* fen) { ASSERT_TRUE(pos.set_board(fen)) << fen; }
+
+  r200::position pos;
+};
+
+TEST_F(Egbb, LoadHandsTheDirectoryCacheAndOptionToTheLibrary) {
+  std::string out;
+  ASSERT_TRUE(load(stub_dir, &out));
+  EXPECT_EQ(out, "");
+  EXPECT_NE(r200::egbb.binding.probe, nullptr);
+  EXPECT_EQ(std::string(hook<const char* (*)()>("stub_directory")()), stub_dir);
+  EXPECT_EQ(hook<int (*)()>("stub_cache_bytes")(), 16777216);
+  EXPECT_EQ(hook<int (*)()>("stub_load_option")(), 1);
+  EXPECT_EQ(hook<int (*)()>("stub_load_calls")(), 1);
+  // Loading again first lets the old library go, then loads afresh.
+  ASSERT_TRUE(load(stub_dir, &out));
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(std::string(hook<const char* (*)()>("stub_directory")()), stub_dir);
+}
+
+// A Windows directory from the configuration file is read as a local one:
+// the drive stands for the working directory.
+TEST_F(Egbb, WindowsDirectoryIsTakenFromTheWorkingDirectory) {
+  const std::filesystem::path old_dir = std::filesystem::current_path();
+  std::filesystem::path stub(stub_dir);
+  std::filesystem::current_path(stub.parent_path().parent_path());
+  const std::string name = stub.parent_path().filename().string();
+  std::string out;
+  const bool ok = load("c:" + name + "\\", &out);
+  std::filesystem::current_path(old_dir);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(std::string(hook<const char* (*)()>("stub_directory")()), "./" + name + "/");
+}
+
+TEST_F(Egbb, FailuresLeaveNothingLoaded) {
+  const std::string no_slash = "egbb_stub";
+  std::string unclosed = stub_dir;
+  unclosed.pop_back();  // the file name runs into the directory's
+  for (const std::string& dir : {no_slash, std::string(38, ' '), std::string(), unclosed,
+                                 stub_dir + "missing/", noprobe_dir}) {
+    std::string out;
+    EXPECT_FALSE(load(dir, &out)) << dir;
+    EXPECT_EQ(out, "EgbbProbe not Loaded!\n") << dir;
+    EXPECT_EQ(r200::egbb.binding.library, nullptr) << dir;
+    EXPECT_EQ(r200::egbb.binding.probe, nullptr) << dir;
+  }
+  // A failed load also lets go of the library loaded before.
+  std::string out;
+  ASSERT_TRUE(load(stub_dir, &out));
+  EXPECT_FALSE(load(noprobe_dir, &out));
+  set("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
+  int score = 0;
+  EXPECT_FALSE(r200::probe_bitbases(&pos, &score));
+}
+
+TEST_F(Egbb, ProbeArguments) {
+  std::string out;
+  ASSERT_TRUE(load(stub_dir, &out));
+  auto set_answer = hook<void (*)(int)>("stub_set_answer");
+  auto args = hook<const int* (*)()>("stub_probe_args");
+  auto calls = hook<int (*)()>("stub_probe_calls");
+  struct Case {
+    const char* fen;
+    int expected[9];  // side, white king, black king, three (code, square) pairs
+  };
+  const Case cases[] = {
+      {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", {0, 4, 60, 3, 0, 0, 0, 0, 0}},
+      // Board order from a8: the black pawn a7 comes before the white rook a1.
+      {"4k3/p7/8/8/8/8/8/R3K3 b - - 0 1", {1, 4, 60, 12, 48, 3, 0, 0, 0}},
+      {"Q3k3/1q6/8/8/8/8/8/4K2n w - - 0 1", {0, 4, 60, 2, 56, 8, 49, 11, 7}},
+      {"4k3/8/8/8/8/2b5/1N6/B3K3 b - - 0 1", {1, 4, 60, 10, 18, 5, 9, 4, 0}},
+      {"8/8/8/8/8/8/6P1/k6K w - - 0 1", {0, 7, 0, 6, 14, 0, 0, 0, 0}},
+      {"8/8/8/8/8/8/8/k3r2K w - - 0 1", {0, 7, 0, 9, 4, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    set(c.fen);
+    set_answer(-123);
+    int score = 0;
+    EXPECT_TRUE(r200::probe_bitbases(&pos, &score)) << c.fen;
+    EXPECT_EQ(score, -123);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(args()[i], c.expected[i]) << c.fen << " argument " << i;
+  }
+  // 99999: not in the bitbases.
+  set("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
+  set_answer(99999);
+  int score = 7;
+  EXPECT_FALSE(r200::probe_bitbases(&pos, &score));
+  EXPECT_EQ(score, 7);
+  set_answer(0);
+  EXPECT_TRUE(r200::probe_bitbases(&pos, &score));
+  EXPECT_EQ(score, 0);
+  // More than three men besides the kings: the library is not asked.
+  set("4k3/pp6/8/8/8/8/PP6/4K3 w - - 0 1");
+  const int before = calls();
+  EXPECT_FALSE(r200::probe_bitbases(&pos, &score));
+  EXPECT_EQ(calls(), before);
+}
+
+TEST_F(Egbb, NothingLoadedNothingProbed) {
+  set("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
+  int score = 5;
+  EXPECT_FALSE(r200::probe_bitbases(&pos, &score));
+  EXPECT_EQ(score, 5);
+  EXPECT_EQ(r200::egbb.egbb_loaded, 0);
+}
+
+}  // namespace

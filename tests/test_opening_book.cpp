@@ -1,0 +1,311 @@
+// The opening database: record layout, opening, probing and the move choice.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/bits.h"
+#include "board/fen.h"
+#include "board/notation.h"
+#include "platform/output.h"
+#include "shell/chess.h"
+#include "shell/config.h"
+#include "shell/opening_book.h"
+
+namespace fs = std::filesystem;
+namespace vp = vesk::platform;
+namespace r200 = vesk::r200;
+using r200::book_record;
+using r200::move_word;
+using vesk::core::u64;
+
+namespace {
+
+TEST(BookRecord, FileFormIsLittleEndianByteForByte) {
+  book_record r;
+  r.key = 0x0102030405060708ULL;
+  r.games = 0x0a0b;
+  r.white_wins = 0x0c0d;
+  r.black_wins = 0x0e0f;
+  r.draws = 0xfffe;
+  unsigned char bytes[16];
+  r200::encode_book_record(r, bytes);
+  const unsigned char expected[16] = {0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01,
+                                      0x0b, 0x0a, 0x0d, 0x0c, 0x0f, 0x0e, 0xfe, 0xff};
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(bytes[i], expected[i]) << "byte " << i;
+  const book_record back = r200::decode_book_record(bytes);
+  EXPECT_EQ(back.key, r.key);
+  EXPECT_EQ(back.games, r.games);
+  EXPECT_EQ(back.white_wins, r.white_wins);
+  EXPECT_EQ(back.black_wins, r.black_wins);
+  EXPECT_EQ(back.draws, r.draws);
+}
+
+TEST(BookRecord, KeyCarriesTheMoveInItsTopTwelveBits) {
+  // e2e4: from 52, to 36.
+  const u64 k = r200::book_key(52, 36, ~u64{0});
+  EXPECT_EQ(k >> 52, 36u * 64 + 52);
+  EXPECT_EQ(k >> 52, 2356u);
+  EXPECT_EQ(k & ((u64{1} << 52) - 1), (u64{1} << 52) - 1);
+  EXPECT_EQ(r200::book_key(0, 0, 0xFFF0000000000001ULL), 1u);
+  EXPECT_EQ(r200::book_key(63, 63, 0) >> 52, 63u * 64 + 63);
+}
+
+TEST(BookChoice, PercentsAndDraws) {
+  struct Case {
+    std::vector<int> weights;
+    unsigned draw;
+    int chosen;
+  };
+  const Case cases[] = {
+      {{60, 40}, 0, 0},    {{60, 40}, 59, 0},  {{60, 40}, 60, 1},  {{60, 40}, 99, 1},
+      {{60, 40}, 159, 0},  {{60, 40}, 160, 1},  // the draw is taken modulo the sum
+      {{1, 199}, 0, 1},    {{1, 199}, 98, 1},   // percents 0 and 99
+      {{0, 0}, 5, -1},     {{0}, 0, -1},        // no weight: no choice
+      {{1, 1, 1}, 98, 2},  {{1, 1, 1}, 33, 1},  // 33 each, sum 99
+      {{50, 0, 50}, 50, 2},
+  };
+  for (const Case& c : cases) {
+    std::vector<r200::book_candidate> cand;
+    for (size_t i = 0; i < c.weights.size(); ++i) cand.push_back({static_cast<unsigned>(i + 1), c.weights[i]});
+    EXPECT_EQ(r200::pick_book_candidate(cand.data(), static_cast<int>(cand.size()), c.draw), c.chosen)
+        << "draw " << c.draw;
+  }
+  // A move under 1 % is never chosen, whatever the draw.
+  const r200::book_candidate small[] = {{1, 1}, {2, 199}};
+  for (unsigned r = 0; r < 500; ++r) EXPECT_EQ(r200::pick_book_candidate(small, 2, r), 1);
+}
+
+// Each test runs in a fresh temporary directory with program-start settings.
+class Book : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { vesk::core::init_masks(); }
+  void SetUp() override {
+    old_dir_ = fs::current_path();
+    std::string tmpl = (fs::temp_directory_path() / "vesk-book-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+    fs::current_path(dir_);
+    r200::reset_ini_settings();
+    engine = std::make_unique<r200::chess>();
+    ASSERT_TRUE(engine->pos->set_board(vesk::core::start_fen));
+  }
+  void TearDown() override {
+    engine.reset();
+    fs::current_path(old_dir_);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+    r200::reset_ini_settings();
+  }
+
+  static void write_records(const std::string& name, const std::vector<book_record>& records,
+                            const std::string& tail = "") {
+    std::FILE* f = std::fopen(name.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    for (const book_record& r : records) ASSERT_TRUE(r200::write_book_record(f, r));
+    std::fwrite(tail.data(), 1, tail.size(), f);
+    std::fclose(f);
+  }
+  static book_record rec(u64 key, int games, int ww, int bw, int dr) {
+    book_record r;
+    r.key = key;
+    r.games = static_cast<r200::u16>(games);
+    r.white_wins = static_cast<r200::u16>(ww);
+    r.black_wins = static_cast<r200::u16>(bw);
+    r.draws = static_cast<r200::u16>(dr);
+    return r;
+  }
+  // The record key of a move (coordinate text) in the engine's position.
+  u64 key_of(const char* text) {
+    const int from = vesk::core::square_from_text(text[0], text[1]);
+    const int to = vesk::core::square_from_text(text[2], text[3]);
+    return r200::book_key(from, to, engine->pos->hash_key);
+  }
+  // Opens name as the database (through the book_path setting).
+  std::string open_book(const std::string& name) {
+    r200::book_path = name;
+    vp::output_capture cap;
+    EXPECT_TRUE(engine->book.book_open());
+    return cap.out;
+  }
+  move_word choose(int draw, bool* ok) {
+    move_word m = 0;
+    *ok = engine->choose_book_move(engine->pos, &m, [draw] { return draw; });
+    return m;
+  }
+
+  fs::path old_dir_, dir_;
+  std::unique_ptr<r200::chess> engine;
+};
+
+TEST_F(Book, PartialLastRecordIsNotCounted) {
+  write_records("book.bin", {rec(11, 1, 1, 0, 0), rec(22, 2, 0, 2, 0)}, std::string(8, '\x21'));
+  ASSERT_EQ(fs::file_size("book.bin"), 40u);
+  EXPECT_EQ(open_book("book.bin"), "Opening database: 2 moves\n");
+  EXPECT_EQ(engine->book.records_in_file, 2u);
+  book_record r;
+  r.key = 22;
+  EXPECT_TRUE(engine->book.book_probe(&r));
+  EXPECT_EQ(r.games, 2);
+  EXPECT_EQ(r.black_wins, 2);
+  r.key = 0x2121212121212121ULL;  // the stray tail bytes are no record
+  EXPECT_FALSE(engine->book.book_probe(&r));
+}
+
+// Both ways of probing (the index read at open and the scan of the file
+// from its start) find the first record of a key in file order.
+TEST_F(Book, ProbeFindsTheFirstRecordOfAKey) {
+  write_records("book.bin", {rec(5, 1, 1, 0, 0), rec(7, 3, 1, 1, 1), rec(5, 9, 9, 9, 9),
+                             rec(u64{1} << 63, 4, 0, 0, 4)});
+  for (u64 limit : {u64{1} << 24, u64{0}}) {
+    engine->book.book_close();
+    engine->book.index_limit = limit;
+    open_book("book.bin");
+    struct Case {
+      u64 key;
+      bool found;
+      int games;
+    };
+    const Case cases[] = {{5, true, 1}, {7, true, 3}, {u64{1} << 63, true, 4}, {6, false, 0}, {0, false, 0}};
+    for (const Case& c : cases) {
+      book_record r;
+      r.key = c.key;
+      EXPECT_EQ(engine->book.book_probe(&r), c.found) << "key " << c.key << " limit " << limit;
+      if (c.found) {
+        EXPECT_EQ(r.games, c.games) << "key " << c.key << " limit " << limit;
+      }
+    }
+  }
+}
+
+TEST_F(Book, MissingOrBlankDatabaseIsReportedAtEveryProbe) {
+  // A file named by blanks exists, but a blank setting names no file.
+  write_records(std::string(38, ' '), {rec(5, 1, 1, 0, 0)});
+  write_records("   ", {rec(5, 1, 1, 0, 0)});
+  fs::create_directory("adir");
+  for (const std::string& path : {std::string("missing.bin"), std::string(38, ' '), std::string("   "),
+                                  std::string(""), std::string("adir")}) {
+    r200::book_path = path;
+    vp::output_capture cap;
+    EXPECT_FALSE(engine->book.book_open());
+    book_record r;
+    r.key = 5;
+    EXPECT_FALSE(engine->book.book_probe(&r));
+    EXPECT_FALSE(engine->book.is_open());
+    const std::string line = "error opening database: " + path + "\n";
+    EXPECT_EQ(cap.out, line + line) << "path '" << path << "'";
+  }
+}
+
+TEST_F(Book, OpenIsDoneOnceAndCloseForgets) {
+  write_records("book.bin", {rec(5, 1, 1, 0, 0)});
+  EXPECT_EQ(open_book("book.bin"), "Opening database: 1 moves\n");
+  {
+    vp::output_capture cap;
+    EXPECT_TRUE(engine->book.book_open());
+    EXPECT_EQ(cap.out, "");
+  }
+  engine->book.book_close();
+  EXPECT_FALSE(engine->book.is_open());
+  // The first probe opens the database itself.
+  vp::output_capture cap;
+  book_record r;
+  r.key = 5;
+  EXPECT_TRUE(engine->book.book_probe(&r));
+  EXPECT_EQ(cap.out, "Opening database: 1 moves\n");
+}
+
+TEST_F(Book, ChoiceFollowsWinsAndDrawsOfTheSideToMove) {
+  // Root moves are looked up in generation order: d2d4 comes before e2e4.
+  write_records("book.bin", {
+                                rec(key_of("e2e4"), 100, 30, 60, 10),  // weight 40 for White
+                                rec(key_of("d2d4"), 100, 50, 40, 10),  // weight 60
+                                rec(key_of("e2e3"), 100, 0, 100, 0),   // weight 0: never chosen
+                                rec(12345, 1, 1, 0, 0),                // another position
+                            });
+  open_book("book.bin");
+  struct Case {
+    int draw;
+    const char* move;
+  };
+  const Case cases[] = {{0, "d2d4"}, {59, "d2d4"}, {60, "e2e4"}, {99, "e2e4"}, {100, "d2d4"}, {1059, "d2d4"},
+                        {1060, "e2e4"}};
+  for (const Case& c : cases) {
+    bool ok = false;
+    const move_word m = choose(c.draw, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(r200::move_text(m), c.move) << "draw " << c.draw;
+  }
+  EXPECT_EQ(engine->book_misses, 0);
+}
+
+TEST_F(Book, BlackToMoveWeighsBlackWins) {
+  ASSERT_NE(engine->play("e2e4"), 0u);
+  write_records("book.bin", {
+                                rec(key_of("e7e5"), 100, 90, 10, 0),  // weight 10
+                                rec(key_of("c7c5"), 100, 0, 80, 10),  // weight 90
+                            });
+  open_book("book.bin");
+  // c7c5 comes before e7e5 in generation order: percents 90 and 10.
+  for (int draw : {0, 89}) {
+    bool ok = false;
+    EXPECT_EQ(r200::move_text(choose(draw, &ok)), "c7c5") << draw;
+    EXPECT_TRUE(ok);
+  }
+  bool ok = false;
+  EXPECT_EQ(r200::move_text(choose(90, &ok)), "e7e5");
+  EXPECT_TRUE(ok);
+}
+
+TEST_F(Book, MissesCountOnlyWhenNoMoveIsKnown) {
+  write_records("book.bin", {rec(key_of("g1f3"), 10, 0, 10, 0)});  // known, weight 0
+  open_book("book.bin");
+  bool ok = true;
+  choose(0, &ok);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(engine->book_misses, 0);
+  // After 1. e4 nothing is known.
+  ASSERT_NE(engine->play("e2e4"), 0u);
+  for (int i = 1; i <= 3; ++i) {
+    choose(0, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(engine->book_misses, i);
+  }
+}
+
+TEST_F(Book, MissingDatabaseCountsAMissPerSearch) {
+  r200::book_path = "nothing.bin";
+  vp::output_capture cap;
+  bool ok = true;
+  choose(0, &ok);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(engine->book_misses, 1);
+  EXPECT_NE(cap.out.find("error opening database: nothing.bin\n"), std::string::npos);
+}
+
+TEST(BookTable, CapacityAllocationAndClear) {
+  r200::opening_book book;
+  EXPECT_FALSE(book.book_alloc());  // no capacity
+  book.book_set_capacity(4);
+  {
+    vp::output_capture cap;
+    ASSERT_TRUE(book.book_alloc());
+    EXPECT_EQ(cap.out, "New opening datafile.\nProcessing PGN file...\n");
+  }
+  for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(book.records[i].key, 0u);
+  book.records[2].key = 9;
+  book.records[2].games = 3;
+  book.book_clear();
+  EXPECT_EQ(book.records[2].key, 0u);
+  EXPECT_EQ(book.records[2].games, 0);
+  book.book_set_capacity(8);
+  EXPECT_EQ(book.records, nullptr);
+  EXPECT_EQ(book.capacity, 8u);
+}
+
+}  // namespace
