@@ -2,7 +2,7 @@
 //
 // The spec makes evaluate and eval_pawns methods of the engine object; they
 // depend on nothing of the engine but its position, so they are free
-// functions here, and the engine object (shell/chess.h) forwards to them.
+// functions here (the search calls evaluate(*position, alpha, beta)).
 // The release-neutral forms of the terms are in search/eval_terms.h and
 // search/pawns.h.
 #pragma once

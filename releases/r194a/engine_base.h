@@ -3,11 +3,10 @@
 // book records and the direction and ray tables.  Each release derives its
 // engine object from this over its own position (and book record) type.
 #pragma once
-#include <cstring>
-
 #include "releases/r194a/book_record.h"
 #include "releases/r194a/move_stack.h"
 #include "releases/r194a/shared_board.h"
+#include "search/see.h"
 
 namespace vesk::r194a {
 
@@ -22,8 +21,7 @@ class engine_base {
     stack = new move_stack(engine_stack_capacity);
     book_records = nullptr;
     book_record_count = 0;
-    std::memset(ray, 0, sizeof ray);
-    core::build_direction_and_ray(direction, ray);
+    core::build_direction_and_ray(direction, ray);  // clears ray first
   }
   virtual ~engine_base() {
     delete pos;

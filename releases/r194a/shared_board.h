@@ -138,37 +138,4 @@ inline std::string board_diagram(const u8 board[64], const u8 color[64]) {
   return s;
 }
 
-// direction[from][to]: the king-step direction (0 toward rank 8, then
-// clockwise) in which `to` lies from `from` on a line, else -1 (the entry
-// [s][s] is left as it is).  ray[d][s]: s and every square from s in
-// direction d up to the edge.  `ray` must be cleared by the caller.
-inline void build_direction_and_ray(i32 direction[64][64], u64 ray[8][64]) {
-  for (int from = 0; from < 64; ++from) {
-    for (int d = 0; d < 8; ++d) ray[d][from] |= set_mask[from];
-    const int fr = from / 8, fc = from % 8;
-    for (int to = 0; to < 64; ++to) {
-      if (to == from) continue;
-      const int tr = to / 8, tc = to % 8;
-      int d = -1;
-      if (tr == fr)
-        d = tc > fc ? 2 : 6;
-      else if (tc == fc)
-        d = tr < fr ? 0 : 4;
-      else if (tr - fr == tc - fc || tr - fr == fc - tc) {
-        if (tr < fr)
-          d = tc > fc ? 1 : 7;
-        else
-          d = tc > fc ? 3 : 5;
-      }
-      direction[from][to] = d;
-      if (d < 0) continue;
-      for (int s = from; s != to && s >= 0;) {
-        s = king_steps[d][s];
-        if (s < 0) break;
-        ray[d][from] |= set_mask[s];
-      }
-    }
-  }
-}
-
 }  // namespace vesk::core
