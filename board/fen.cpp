@@ -136,7 +136,9 @@ std::string fen_string(const u8 board[64], const u8 color[64], u32 side, u32 cas
   }
   s.push_back(' ');
   s += (ep_square >= 0 && ep_square < 64) ? square_names[ep_square] : "-";
-  s += " " + std::to_string(fifty) + " ";
+  s.push_back(' ');
+  s += std::to_string(fifty);
+  s.push_back(' ');
   const i32 move_number = ply / 2 + 1;
   if (move_number < 1000) s += std::to_string(move_number);
   return s;

@@ -1,6 +1,6 @@
-// Static evaluation of release 2.00 (Parts 2.103, 2.104, 2.105).
+// Static evaluation of release 2.00.
 //
-// The spec makes evaluate and eval_pawns methods of the engine object; they
+// evaluate and eval_pawns could be methods of the engine object, but they
 // depend on nothing of the engine but its position, so they are free
 // functions here (the search calls evaluate(*position, alpha, beta)).
 // The release-neutral forms of the terms are in search/eval_terms.h and
@@ -18,7 +18,7 @@ namespace vesk::r200 {
 inline constexpr eval_weights r200_eval_weights{};
 
 // Score from the side to move's view; alpha and beta serve only the early
-// return (Part 2.103).  Uses win_table, the pawn tables of hash_tables and
+// return.  Uses win_table, the pawn tables of hash_tables and
 // pawn_info; without allocated tables it computes everything uncached.
 i32 evaluate(const position& p, i32 alpha, i32 beta);
 

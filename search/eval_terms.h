@@ -1,9 +1,9 @@
 // Evaluation terms written over any position record with the 2.00 field
 // names, so that the releases that build them share one form:
-//   - eval_king_safety_of (Part 2.105): 2.00 and 1.94a by phase; 1.85 with
+//   - eval_king_safety_of: 2.00 and 1.94a by phase; 1.85 with
 //     its own stage, king tables and weights (king_safety_params);
-//   - eval_passers_endgame_of (Part 2.105): 2.00 and 1.94a;
-//   - eval_pieces_of (Part 2.103): 2.00 and 1.94a (Part 4.112 computes the
+//   - eval_passers_endgame_of: 2.00 and 1.94a;
+//   - eval_pieces_of: 2.00 and 1.94a (1.94a computes the
 //     same piece terms with the same weights).
 // All return centipawns from White's point of view and read the pawn_info
 // record that the pawn term has just filled for the same position.
@@ -46,7 +46,7 @@ inline constexpr square_table king_pst_by_phase[3] = {table_by_rank(eval_tables_
 inline constexpr i32 outpost_value[8] = {4, 5, 5, 4, 3, 6, 6, 3};
 inline constexpr i32 minor_imbalance_by_phase[3] = {100, 50, 25};
 
-// Weights of release 2.00 (Part 2.103); release 1.85 reads the same names from its .ini.
+// Weights of release 2.00; release 1.85 reads the same names from its .ini.
 struct eval_weights {
   i32 knight_outpost = 2;
   i32 bishop_outpost = 1;
@@ -75,7 +75,7 @@ inline u8 king_zone_files(int king_sq) {
   return static_cast<u8>(z);
 }
 
-// ---------------------------------------------------------------- Part 2.105
+// ---------------------------------------------------------------- king safety and endgame
 
 struct king_safety_params {
   const i32* king_table = king_pst_by_phase[0].data();  // White orientation
@@ -232,7 +232,7 @@ i32 eval_passers_endgame_of(const P& p, const pawn_info_record& info,
   return score;
 }
 
-// ---------------------------------------------------------------- Part 2.103
+// ---------------------------------------------------------------- pieces
 
 template <class P>
 i32 eval_pieces_of(const P& p, const pawn_info_record& info, int phase,

@@ -1,4 +1,4 @@
-// Transposition table and pawn hash tables (Part 2.101).
+// Transposition table and pawn hash tables.
 //
 // The release-neutral part (namespace vesk::core) is what releases 2.00 and
 // 1.94a share: the object with its four tables, the sizing rule of
@@ -25,7 +25,7 @@ namespace vesk::core {
 
 using i16 = std::int16_t;
 
-// Pawn hash entry, 56 bytes (Part 2.101; written and read by eval_pawns, Part 2.104).
+// Pawn hash entry, 56 bytes (written and read by eval_pawns).
 struct pawn_hash_entry {
   u32 key_low;            // pawn_key bits 0-31
   u32 key_high;           // pawn_key bits 32-63
@@ -282,7 +282,8 @@ class hash_table : public basic_hash_table<r200_hash_traits> {
   }
 
   void store_hash(u64 key, i32 ply, i32 depth, i32 bound, i32 score, u32 move);
-  // 2, 4, 8 or hash_miss (-77777); see Part 2.101.
+  // 2 (upper bound at or below alpha), 4 (lower bound at or above beta),
+  // 8 (exact) or hash_miss (-77777).
   i32 probe_hash(u64 key, i32 ply, i32 depth, i32 alpha, i32 beta, i32* score, u32* move) const;
 
   // release() and the age back to 0: the state before the program entry.

@@ -1,10 +1,10 @@
-// Material table and endgame classification (Part 2.102).
+// Material table and endgame classification.
 //
 // vesk::core::basic_win_table is the descriptor and entry storage that 2.00
 // and 1.94a share (init, alloc, clear, find, store); each release keeps its
 // own process-wide instance.  classify_material_of is the 2.00 recognizer,
 // written over any position record with the 2.00 field names; 1.94a has its
-// own verdicts (Part 4.111) and statistics, built on the same storage.
+// own verdicts and statistics, built on the same storage.
 #pragma once
 #include <cstdlib>
 
@@ -92,7 +92,7 @@ class basic_win_table {
   u32 mask = 0;
 };
 
-// The 2.00 recognizer (Part 2.102) over a position record P with the 2.00
+// The 2.00 recognizer over a position record P with the 2.00
 // bitboard names and material_evaluation[2] ([0] Black); phase as the caller
 // has it (0, 1 or 2).
 template <class P>

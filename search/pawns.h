@@ -1,9 +1,9 @@
-// Pawn-structure evaluation (Part 2.104).
+// Pawn-structure evaluation.
 //
 // Release-neutral (namespace vesk::core): the pawn_info record, the six pawn
 // predicates over any position record with white_pawns and black_pawns
 // (releases 1.73 to 2.00), the structure term over a parameter set (2.00 and
-// 1.94a by phase; 1.85 with its stage tables and weights, Part 5.119) and the
+// 1.94a by phase; 1.85 with its stage tables and weights) and the
 // pawn-hash wrapper eval_pawns_of over any pawn-table view (2.00, 1.94a, 1.85).
 // Namespace vesk::r200 holds the process-wide pawn_info of release 2.00 and
 // its eval_pawns / eval_pawn_structure.
@@ -108,7 +108,7 @@ inline bool passer_is_connected(const P& p, int s, int c) {
   return (own_pawns(p, c) & pawn_mask_tables.connected[c & 1][s]) != 0;
 }
 
-// Tables of Part 2.104, White's orientation (index = square, a8 = 0; Black
+// Pawn tables, White's orientation (index = square, a8 = 0; Black
 // reads entry s ^ 56).
 using square_table = std::array<i32, 64>;
 

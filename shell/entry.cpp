@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/output.h"
 #include "search/polling.h"
+#include "shell/book_builder.h"
 #include "shell/chess.h"
 #include "shell/config.h"
 #include "shell/line_io.h"
@@ -47,7 +48,10 @@ void select_protocol(chess& engine, const char* line) {
   }
   if (starts_with(line, "create")) {
     read_ini();
-    if (g_create_book_entry) g_create_book_entry(engine);
+    if (g_create_book_entry)
+      g_create_book_entry(engine);
+    else
+      create_book_entry(engine);  // the database builder's dialogue
     std::exit(0);
   }
   if (str_equal(line, "quit")) std::exit(0);

@@ -1,4 +1,4 @@
-// Transposition table and pawn hash tables of release 2.00 (Part 2.101).
+// Transposition table and pawn hash tables of release 2.00.
 #include <cstddef>
 #include <cstring>
 

@@ -1,4 +1,4 @@
-// Material table and endgame classification of release 2.00 (Part 2.102).
+// Material table and endgame classification of release 2.00.
 #include <gtest/gtest.h>
 
 #include "board/bits.h"

@@ -1,7 +1,5 @@
 #include "releases/r194a/notation.h"
 
-#include <cstring>
-
 #include "platform/output.h"
 
 namespace vesk::r194a {
@@ -29,17 +27,6 @@ std::string move_text(move_word m) {
   char buf[8];
   move2str(m, buf);
   return buf;
-}
-
-move_word parse_castling(const char* text, u32 side) {
-  if (!text) return 0;
-  const bool w = side == 1;
-  const u32 flags = flag_castle | (w ? flag_white : 0);
-  if (std::strcmp(text, "O-O") == 0)
-    return w ? encode_move(60, 62, 0, 0, 6, flags) : encode_move(4, 6, 0, 0, 6, flags);
-  if (std::strcmp(text, "O-O-O") == 0)
-    return w ? encode_move(60, 58, 0, 0, 6, flags) : encode_move(4, 2, 0, 0, 6, flags);
-  return 0;
 }
 
 }  // namespace vesk::r194a

@@ -2,6 +2,7 @@
 // reader and the SAN reader, over the flagged move word.
 #pragma once
 #include <cctype>
+#include <cstring>
 #include <string>
 
 #include "board/bits.h"
@@ -17,7 +18,16 @@ std::string move_text(move_word m);
 
 // "O-O" / "O-O-O" (exactly) as the king move of `side` (1 White), with the
 // castling and colour flags; anything else 0.
-move_word parse_castling(const char* text, u32 side);
+inline move_word parse_castling(const char* text, u32 side) {
+  if (!text) return 0;
+  const bool w = side == 1;
+  const u32 flags = flag_castle | (w ? flag_white : 0);
+  if (std::strcmp(text, "O-O") == 0)
+    return w ? encode_move(60, 62, 0, 0, 6, flags) : encode_move(4, 6, 0, 0, 6, flags);
+  if (std::strcmp(text, "O-O-O") == 0)
+    return w ? encode_move(60, 58, 0, 0, 6, flags) : encode_move(4, 2, 0, 0, 6, flags);
+  return 0;
+}
 
 namespace san_detail {
 
