@@ -1,16 +1,9 @@
 #include "shell/entry.h"
 
-#include <cstdio>
-#include <cstdlib>
-
-#include "board/bits.h"
-#include "platform/clock.h"
-#include "platform/output.h"
 #include "search/polling.h"
-#include "shell/book_builder.h"
 #include "shell/chess.h"
 #include "shell/config.h"
-#include "shell/line_io.h"
+#include "shell/entry_impl.h"
 #include "shell/uci.h"
 #include "shell/xboard.h"
 
@@ -19,60 +12,34 @@ namespace vesk::r200 {
 chess* engine_ptr = nullptr;
 
 namespace {
-protocol_entry g_xboard_entry = nullptr;
+
 protocol_entry g_create_book_entry = nullptr;
-}  // namespace
 
-void set_xboard_entry(protocol_entry entry) { g_xboard_entry = entry; }
-void set_create_book_entry(protocol_entry entry) { g_create_book_entry = entry; }
-
-// Every write is flushed at once by the output layer; standard input is
-// read only through the platform reader, which has no read-ahead to hide.
-void set_unbuffered_io() { std::setvbuf(stdout, nullptr, _IONBF, 0); }
-
-void select_protocol(chess& engine, const char* line) {
-  if (str_equal(line, "uci")) {
-    uci_mode = true;
-    set_unbuffered_io();
+struct r200_entry {
+  using engine = chess;
+  static constexpr const char* version = "2.00";
+  static constexpr const char* author_line = "Quentor Halvik Drusse -- October 16 2009\n";
+  static void set_engine(chess* e) { engine_ptr = e; }
+  static void enter_uci(chess& e) {
     enable_input_polling();
     set_command_handler(&UCI_command);
-    uci_main(engine);
+    uci_main(e);
   }
-  if (str_equal(line, "xb") || str_equal(line, "xboard")) {
-    uci_mode = false;
-    if (g_xboard_entry)
-      g_xboard_entry(engine);
-    else
-      xboard_entry(engine);  // lazy initialisation, the empty line and the loop
-    std::exit(0);
-  }
-  if (starts_with(line, "create")) {
+  static void enter_xboard(chess& e) { xboard_entry(e); }
+  static void create(chess& e, const char*) {
     read_ini();
-    if (g_create_book_entry)
-      g_create_book_entry(engine);
-    else
-      create_book_entry(engine);  // the database builder's dialogue
-    std::exit(0);
+    if (g_create_book_entry) g_create_book_entry(e);
   }
-  if (str_equal(line, "quit")) std::exit(0);
-}
+};
 
-void first_command_loop(chess& engine) {
-  uci_mode = false;
-  char line[256];
-  for (;;) {
-    read_line(line, sizeof line);
-    select_protocol(engine, line);
-  }
-}
+using entry = shell::program_entry<r200_entry>;
 
-int program_main() {
-  platform::out_printf("Vesk %s (UCI/Winboard Chess engine)\n", "2.00");
-  platform::write_out("Quentor Halvik Drusse -- October 16 2009\n");
-  std::srand(static_cast<unsigned>(platform::calendar_seconds()));
-  core::init_masks();
-  engine_ptr = new chess;
-  first_command_loop(*engine_ptr);
-}
+}  // namespace
+
+void set_create_book_entry(protocol_entry e) { g_create_book_entry = e; }
+void set_unbuffered_io() { shell::set_unbuffered_io(); }
+void select_protocol(chess& engine, const char* line) { entry::select_protocol(engine, line); }
+void first_command_loop(chess& engine) { entry::first_command_loop(engine); }
+int program_main() { entry::run(); }
 
 }  // namespace vesk::r200

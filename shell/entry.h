@@ -8,9 +8,7 @@ class chess;
 // The one engine object of the process (created by program_main).
 extern chess* engine_ptr;
 
-// Hooks for the protocols that live in their own files.
 using protocol_entry = void (*)(chess& engine);
-void set_xboard_entry(protocol_entry entry);       // "xb" / "xboard"
 void set_create_book_entry(protocol_entry entry);  // "create"
 
 [[noreturn]] int program_main();

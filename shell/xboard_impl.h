@@ -1,0 +1,451 @@
+// The xboard side shared by releases 2.00 and 1.94a: the loop, the handler
+// with pondering, analysis and the hold-back rule for commands that arrive
+// while a search runs.  A release supplies a traits type R (see
+// shell/r200_shell.h) with its engine, search state, texts and the rules
+// where it differs.
+#pragma once
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "board/fen.h"
+#include "board/notation.h"
+#include "platform/output.h"
+#include "shell/line_io.h"
+
+namespace vesk::shell {
+
+struct xboard_state {
+  bool search_running = false;
+  bool force_mode = false;
+  bool ponder_enabled = false;
+  bool pondering = false;
+  bool await_signal = false;
+  bool ponder_miss = false;
+  bool game_over = false;
+  bool display_board = false;
+  bool analyzing = false;  // "analyze" until "exit"
+  bool lazy_init_done = false;
+  std::string ponder_move;
+  std::string usermove;
+  std::string held;  // a command held back while a search ran
+  bool has_held = false;
+  int depth = 0;  // nesting of the handler (it is re-entered from the input poll)
+};
+
+// Soft and hard limits from the xboard clock: "time" in seconds, the ply
+// counter of the position, moves per control (30 before "level"), the
+// increment, and the share of the total the hard limit may take.
+inline void xb_time_limits(double t, int ply, int moves_per_control, double increment,
+                           double hard_factor, double* soft, double* hard) {
+  double T = 0.95 * t - 1.0;
+  if (T < 0) T = 0;
+  const int move_number = ply / 2 + 1;
+  const int mpc = moves_per_control > 0 ? moves_per_control : 30;
+  int to_go = mpc - (move_number % mpc) + 1;
+  if (to_go <= 0) to_go = 30;
+  const double total = T + increment * (to_go - 1);
+  double s = total / to_go;
+  if (s > T) s = T;
+  double h = hard_factor * total;
+  if (h < s) h = s;
+  if (h > T) h = T;
+  *soft = s;
+  *hard = h;
+}
+
+inline int number_at(const std::string& line, size_t index) {
+  return index < line.size() ? std::atoi(line.c_str() + index) : 0;
+}
+
+template <class R>
+struct xboard_protocol {
+  using engine_t = typename R::engine;
+
+  static xboard_state& state() {
+    static xboard_state s;
+    return s;
+  }
+
+  static void reset() { state() = xboard_state{}; }
+
+  static bool adjudicate(engine_t& engine) {
+    state().game_over = R::check_game_end(engine);
+    return state().game_over;
+  }
+
+  static void lazy_init(engine_t& engine) {
+    if (state().lazy_init_done) return;
+    state().lazy_init_done = true;
+    R::xboard_lazy_init(engine);
+  }
+
+  // Makes the search's best move, sends it and adjudicates; false when no
+  // move was made or the game is now over.
+  static bool make_and_send_best(engine_t& engine) {
+    const auto m = R::best_move(engine);
+    if (!m || !R::make(engine, m)) return false;
+    send("move %s", R::move_text(m).c_str());
+    if (state().display_board) R::print_board(engine);
+    return !adjudicate(engine);
+  }
+
+  static bool is_usermove(const std::string& line) { return starts_with(line, "usermove"); }
+
+  // Commands that would change the position or start a search.
+  static bool must_wait_for_search(const std::string& line) {
+    if (is_usermove(line)) return !state().game_over;
+    return line == "new" || starts_with(line, "setboard") || starts_with(line, "sb") ||
+           line == "undo" || line == "go" || line == "analyze" || starts_with(line, "test") ||
+           (R::has_perft && starts_with(line, "perft")) || core::is_move_text(line.c_str());
+  }
+
+  static void user_move(engine_t& engine, std::string text) {
+    xboard_state& xb = state();
+    auto& s = R::search();
+    for (;;) {
+      if (!R::play(engine, text.c_str())) {
+        platform::out_printf("Illegal move: %s\n", text.c_str());
+        return;
+      }
+      if (xb.force_mode) return;
+      if (adjudicate(engine)) {
+        s.stop_requested = 1;
+        return;
+      }
+      if (xb.display_board) R::print_board(engine);
+
+      R::reset_search_state(engine);
+      xb.search_running = true;
+      xb.force_mode = true;
+      R::iterate(engine);
+      xb.search_running = false;
+      xb.force_mode = false;
+      if (xb.game_over) return;  // "result" arrived meanwhile: no move after the end
+      if (R::search_score() <= R::resign_score) {
+        xb.game_over = true;
+        if (R::print_last_value) platform::out_printf("last value = %d\n", R::search_score());
+        platform::write_out(R::white_to_move(engine) ? "0-1 {Vesk as White resigns}\n"
+                                                     : "1-0 {Vesk as Black resigns}\n");
+        return;
+      }
+      for (;;) {
+        if (!make_and_send_best(engine)) return;
+        // Pondering on the expected reply (not while a held command waits).
+        const auto reply = R::ponder_move(engine);
+        if (!xb.ponder_enabled || xb.has_held || !reply) return;
+        if (!R::make(engine, reply)) return;
+        xb.ponder_move = R::move_text(reply);
+        if (R::print_hint) platform::out_printf("Vesk's Hint: %s\n", xb.ponder_move.c_str());
+        R::reset_search_state(engine);
+        s.limits.no_stop = 1;
+        xb.pondering = true;
+        xb.force_mode = true;
+        xb.await_signal = true;
+        xb.search_running = true;
+        xb.ponder_miss = false;
+        R::iterate(engine);
+        s.limits.no_stop = 0;
+        xb.search_running = false;
+        xb.pondering = false;
+        if (xb.game_over) {
+          R::take_back(engine);  // the expected reply goes when the game has ended
+          xb.await_signal = false;
+          return;
+        }
+        if (xb.await_signal) {
+          R::take_back(engine);
+          xb.await_signal = false;
+          xb.force_mode = false;
+          return;
+        }
+        if (xb.ponder_miss) break;
+        // Ponder hit: the ponder search's move answers the opponent's move.
+      }
+      xb.ponder_miss = false;
+      R::take_back(engine);
+      text = xb.usermove;
+    }
+  }
+
+  static void engine_go(engine_t& engine) {
+    xboard_state& xb = state();
+    if (xb.game_over) return;
+    R::reset_search_state(engine);
+    xb.search_running = true;
+    xb.force_mode = false;
+    R::iterate(engine);
+    xb.search_running = false;
+    xb.force_mode = false;
+    if (xb.game_over) return;
+    const auto m = R::best_move(engine);
+    if (!m) return;
+    send("move %s", R::move_text(m).c_str());
+    if (!R::make(engine, m)) {
+      platform::write_out("go: illegal.\n");
+      return;
+    }
+    if (xb.display_board) R::print_board(engine);
+    adjudicate(engine);
+  }
+
+  static void bare_move(engine_t& engine, const std::string& line) {
+    xboard_state& xb = state();
+    std::strncpy(engine.move_text, line.c_str(), sizeof engine.move_text - 1);
+    engine.move_text[sizeof engine.move_text - 1] = '\0';
+    if (!R::play(engine, engine.move_text)) {
+      platform::out_printf("Illegal move: %s\n", line.c_str());
+      return;
+    }
+    if (xb.display_board) R::print_board(engine);
+    if (adjudicate(engine)) return;
+    if (R::bare_move_prints_key) R::print_key(engine);
+    if (xb.force_mode) return;
+    R::reset_search_state(engine);
+    xb.search_running = true;
+    R::iterate(engine);
+    xb.search_running = false;
+    R::update_search_clock();
+    if (xb.game_over) return;
+    const auto m = R::best_move(engine);
+    if (!m) return;
+    send("move %s", R::move_text(m).c_str());
+    if (!R::make(engine, m)) {
+      platform::write_out("xb_command: illegal.\n");
+      return;
+    }
+    adjudicate(engine);
+  }
+
+  static void set_board(engine_t& engine, const std::string& fen) {
+    xboard_state& xb = state();
+    lazy_init(engine);
+    if (!R::set_position(engine, fen.c_str())) {
+      platform::write_out("tellusererror Illegal position\n");
+      return;
+    }
+    R::clear_hash_tables();
+    R::reset_all_limits(engine);
+    xb.force_mode = true;
+    xb.game_over = false;
+    R::forget_moves(engine);
+    R::reset_book_misses_on_new(engine);
+    R::print_board(engine);
+  }
+
+  static void analyze(engine_t& engine) {
+    xboard_state& xb = state();
+    auto& s = R::search();
+    xb.analyzing = true;
+    lazy_init(engine);
+    while (xb.analyzing) {
+      xb.force_mode = true;
+      R::reset_search_state(engine);
+      s.limits.no_stop = 1;
+      s.limits.analyse = 1;
+      R::iterate(engine);
+      R::after_analysis(engine);
+      if (!xb.has_held) break;
+      // A move, "undo", "new" or "setboard" arrived: carry it out and analyse on.
+      const std::string h = xb.held;
+      xb.has_held = false;
+      if (h != "analyze") dispatch(engine, h);
+    }
+    xb.analyzing = false;
+  }
+
+  // level MPS BASE INC; BASE may be minutes or minutes:seconds and is not used.
+  static void level(const std::string& line) {
+    auto& s = R::search();
+    std::vector<std::string> w;
+    std::string cur;
+    for (char c : line) {
+      if (c == ' ') {
+        if (!cur.empty()) w.push_back(cur);
+        cur.clear();
+      } else {
+        cur.push_back(c);
+      }
+    }
+    if (!cur.empty()) w.push_back(cur);
+    const int mps = w.size() > 1 ? std::atoi(w[1].c_str()) : 0;
+    double inc = w.size() > 3 ? std::atof(w[3].c_str()) : 0;
+    if (inc < 0) inc = 0;
+    s.limits.increment = inc;
+    s.limits.moves_per_control = mps > 0 ? mps : 30;
+    s.limits.time_limited = 1;
+  }
+
+  static void dispatch(engine_t& engine, const std::string& line) {
+    xboard_state& xb = state();
+    auto& s = R::search();
+    auto& lim = s.limits;
+    if (is_usermove(line) && !xb.game_over) {
+      const std::string text = line.size() > 9 ? line.substr(9) : std::string();
+      if (xb.depth > 1 && xb.pondering) {
+        // The opponent answered while we pondered.
+        xb.usermove = text;
+        if (text == xb.ponder_move) {
+          xb.ponder_miss = false;
+          s.stop_requested = 0;
+          if (R::print_ponder_result) platform::write_out("ponderhit...\n");
+        } else {
+          xb.ponder_miss = true;
+          s.stop_requested = 1;
+          if (R::print_ponder_result) platform::write_out("pondermiss...\n");
+        }
+        xb.pondering = false;
+        xb.force_mode = false;
+        xb.await_signal = false;
+        lim.no_stop = 0;
+        return;
+      }
+      xb.usermove = text;
+      user_move(engine, text);
+    } else if (line == "quit") {
+      std::exit(0);
+    } else if (R::knows_see && line == "see") {
+    } else if (starts_with(line, "protover")) {
+      if (line.size() > 9 && line[9] == '2') {
+        platform::write_out(
+            "feature ping=0 playother=0 san=0 usermove=1 time=1 draw=0 sigint=0 sigterm=0 "
+            "reuse=1 analyze=1 ");
+        platform::out_printf(
+            "myname=\"Vesk v%s\" variants=\"normal\" setboard=1 colors=0 ics=0 name=0 pause=0 "
+            "done=1\n",
+            R::version);
+      }
+    } else if (starts_with(line, "dir")) {
+      R::on_dir(engine, line);
+    } else if (R::ping_is_prefix ? starts_with(line, "ping") : line == "ping") {
+      R::on_ping(line);
+    } else if (line == "palyother") {
+    } else if (line == "computer") {
+      R::on_computer();
+    } else if (starts_with(line, "test")) {
+      const int n = number_at(line, 4);
+      if (n >= 1 && n <= R::suite_count) R::run_suite(engine, n);
+    } else if (line == "fen") {
+      R::print_fen(engine);
+    } else if (starts_with(line, "san")) {
+      R::on_san(engine, line);
+    } else if (line == "display") {
+      xb.display_board = true;
+      R::print_board(engine);
+    } else if (starts_with(line, "level")) {
+      level(line);
+    } else if (line == "new") {
+      lazy_init(engine);
+      R::set_position(engine, core::start_fen);
+      R::clear_hash_tables();
+      R::reset_all_limits(engine);
+      xb.search_running = false;
+      xb.pondering = false;
+      xb.force_mode = false;
+      xb.game_over = false;
+      xb.await_signal = false;
+      R::forget_moves(engine);
+      s.stop_requested = 1;
+      R::reset_book_misses(engine);
+      R::reset_book_misses_on_new(engine);
+    } else if (line == "gen") {
+    } else if (line == "eval") {
+      R::on_eval(engine);
+    } else if (line == "force") {
+      xb.force_mode = true;
+    } else if (line == "hard") {
+      xb.ponder_enabled = true;
+    } else if (line == "easy") {
+      xb.ponder_enabled = false;
+    } else if (line == "analyze") {
+      if (!xb.analyzing) analyze(engine);
+    } else if (line == "exit") {
+      s.stop_requested = 1;
+      xb.force_mode = false;
+      xb.analyzing = false;
+      platform::write_out("Analyze stopped\n");
+    } else if (line == "post" || line == "nopost") {
+    } else if (line == "go") {
+      engine_go(engine);
+    } else if (starts_with(line, "sd")) {
+      const int n = number_at(line, 2);
+      if (n >= 0) {
+        lim.fixed_depth = 1;
+        lim.depth_limit = n;
+      }
+    } else if (starts_with(line, "time")) {
+      const double t = number_at(line, 5) * 0.01;
+      lim.time_limited = 1;
+      lim.fixed_depth = 0;
+      xb_time_limits(t, R::ply(engine), lim.moves_per_control, lim.increment, R::time_hard_factor,
+                     &lim.soft_limit, &lim.hard_limit);
+    } else if (starts_with(line, "otim")) {
+    } else if (starts_with(line, "setboard")) {
+      set_board(engine, line.size() > 9 ? line.substr(9) : std::string());
+    } else if (starts_with(line, "sb")) {
+      set_board(engine, line.size() > 3 ? line.substr(3) : std::string());
+    } else if (starts_with(line, "result")) {
+      xb.await_signal = false;
+      xb.ponder_enabled = false;
+      xb.pondering = false;
+      xb.force_mode = true;
+      xb.game_over = true;
+      s.stop_requested = 1;
+    } else if (starts_with(line, "st")) {
+      const int n = number_at(line, 2);
+      lim.time_limited = 1;
+      lim.soft_limit = 5.0 * n;
+      lim.hard_limit = n;
+    } else if (line == "undo") {
+      if (R::take_back(engine)) {
+        xb.game_over = false;
+        if (xb.display_board) R::print_board(engine);
+      }
+    } else if (starts_with(line, "perft")) {
+      if (R::has_perft) R::perft(engine, number_at(line, 6));
+    } else if (core::is_move_text(line.c_str())) {
+      bare_move(engine, line);
+    }
+  }
+
+  // Handles one line as if it had just been read.
+  static void handle(engine_t& engine, const std::string& line) {
+    xboard_state& xb = state();
+    if (xb.depth > 0 && must_wait_for_search(line) && !(is_usermove(line) && xb.pondering)) {
+      // Carried out once the running search has returned.
+      xb.held = line;
+      xb.has_held = true;
+      R::search().stop_requested = 1;
+      return;
+    }
+    ++xb.depth;
+    dispatch(engine, line);
+    --xb.depth;
+    while (xb.depth == 0 && xb.has_held) {
+      const std::string h = xb.held;
+      xb.has_held = false;
+      ++xb.depth;
+      dispatch(engine, h);
+      --xb.depth;
+    }
+  }
+
+  static void command(engine_t& engine) {
+    char line[256];
+    read_line(line, sizeof line);
+    handle(engine, std::string(line));
+  }
+
+  [[noreturn]] static void main_loop(engine_t& engine) {
+    xboard_state& xb = state();
+    xb.search_running = false;
+    xb.await_signal = false;
+    xb.force_mode = false;
+    xb.ponder_enabled = false;
+    xb.game_over = false;
+    for (;;) command(engine);
+  }
+};
+
+}  // namespace vesk::shell
