@@ -148,12 +148,39 @@ void read_pgn_moves(book_builder& builder, shell::pgn_reader& pgn, const pgn_gam
   }
 }
 
+namespace {
+
+std::size_t index_slot(u64 key, std::size_t mask) {
+  // The top bits of a key hold the move; fold them into the random low bits.
+  return static_cast<std::size_t>(((key ^ (key >> 29)) * 0x9E3779B97F4A7C15ULL) >> 17) & mask;
+}
+
+// Rebuilds the index with twice the slots (at least 1,024).
+void grow_index(book_builder& builder) {
+  const std::size_t size = builder.index.empty() ? 1024 : builder.index.size() * 2;
+  builder.index.assign(size, 0);
+  const std::size_t mask = size - 1;
+  for (u32 e = 0; e < builder.used; ++e) {
+    std::size_t h = index_slot(builder.book.records[e].key, mask);
+    while (builder.index[h] != 0) h = (h + 1) & mask;
+    builder.index[h] = e + 1;
+  }
+}
+
+}  // namespace
+
 void book_insert(book_builder& builder, const book_record& record) {
   opening_book& book = builder.book;
   if (!book.records || record.key == 0) return;
-  const auto found = builder.index.find(record.key);
-  if (found != builder.index.end()) {
-    book_record& r = book.records[found->second];
+  if (builder.used < book.capacity &&
+      builder.index.size() < 2 * (static_cast<std::size_t>(builder.used) + 1))
+    grow_index(builder);
+  if (builder.index.empty()) return;  // a table of no entries
+  const std::size_t mask = builder.index.size() - 1;
+  std::size_t h = index_slot(record.key, mask);
+  for (; builder.index[h] != 0; h = (h + 1) & mask) {
+    book_record& r = book.records[builder.index[h] - 1];
+    if (r.key != record.key) continue;
     add_saturated(r.games, 1);
     add_saturated(r.white_wins, record.white_wins);
     add_saturated(r.black_wins, record.black_wins);
@@ -162,7 +189,7 @@ void book_insert(book_builder& builder, const book_record& record) {
   }
   if (builder.used >= book.capacity) return;  // full: new pairs are dropped
   book.records[builder.used] = record;
-  builder.index.emplace(record.key, builder.used);
+  builder.index[h] = builder.used + 1;
   ++builder.used;
 }
 
@@ -193,7 +220,6 @@ long build_book(opening_book& book, std::FILE* pgn, u32 capacity) {
     book.book_set_capacity(0);
     return -1;
   }
-  book.book_clear();
   {
     book_builder builder(book);
     shell::pgn_reader reader(pgn);

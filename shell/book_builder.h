@@ -4,12 +4,12 @@
 //
 // The table is the book's record table: records are placed in the first
 // free entry when their key is new, so the used entries form one run in the
-// order the pairs were first met, and the file is that run.  A key index
-// finds the entry of a known key at once.  Counters stop at 65,535.
+// order the pairs were first met, and the file is that run.  A hashed index
+// of the keys finds the entry of a known key at once.  Counters stop at 65,535.
 #pragma once
 #include <cstdio>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 #include "board/position.h"
 #include "shell/opening_book.h"
@@ -41,7 +41,9 @@ class book_builder {
 
   opening_book& book;
   std::unique_ptr<position> board;
-  std::unordered_map<u64, u32> index;
+  // Open-addressing index of the used entries: entry + 1 per slot, 0 when
+  // free; kept at most half full.
+  std::vector<u32> index;
   // Entries in use, from the first.
   u32 used = 0;
 };

@@ -1,6 +1,7 @@
 #include "shell/entry.h"
 
 #include "search/polling.h"
+#include "shell/book_builder.h"
 #include "shell/chess.h"
 #include "shell/config.h"
 #include "shell/entry_impl.h"
@@ -28,7 +29,10 @@ struct r200_entry {
   static void enter_xboard(chess& e) { xboard_entry(e); }
   static void create(chess& e, const char*) {
     read_ini();
-    if (g_create_book_entry) g_create_book_entry(e);
+    if (g_create_book_entry)
+      g_create_book_entry(e);
+    else
+      create_book_entry(e);  // the database builder's dialogue
   }
 };
 
