@@ -208,6 +208,26 @@ TEST_F(Search, FixedDepthSearchesAreDeterministic) {
   }
 }
 
+// The node counts of fixed-depth searches: a signature of the search and
+// the evaluation.  A change here means their behaviour changed; when that
+// is intended, update the numbers (tools/vesk_bench prints them).
+TEST_F(Search, RegressionSignature) {
+  const struct {
+    std::uint64_t nodes;
+    const char* best;
+  } expected[] = {
+      {7037, "b1c3"}, {170357, "e2a6"}, {24275, "b4c4"}, {94240, "c3d5"},
+      {61879, "c6b4"}, {1569, "d4c4"}, {151, "a1a8"},
+  };
+  const auto& fens = bench_positions();
+  ASSERT_EQ(fens.size(), std::size(expected));
+  for (size_t i = 0; i < fens.size(); ++i) {
+    const bench_result r = bench_search(fens[i], 6);
+    EXPECT_EQ(r.nodes, expected[i].nodes) << fens[i];
+    EXPECT_EQ(r.best, expected[i].best) << fens[i];
+  }
+}
+
 TEST_F(Search, FirstIterationIsNeverStoppedAndNoStopWaitsForStop) {
   search_vars.limits.time_limited = 1;
   search_vars.limits.hard_limit = 0;
