@@ -1,5 +1,5 @@
-// Board routines written once for the bitboard positions of releases 1.61 to
-// 1.94a.  Each works over any position record with the usual field names
+// Board routines written once for the bitboard positions of every release.
+// Each works over any position record with the usual field names
 // (board, color, king_square, side, xside, castle_rights, ep_square, the
 // piece bitboards white_pawns .. black_queens, the colour sets, occupied and
 // the three rotated occupancies, hash_key, pawn_key, material_evaluation,

@@ -5,7 +5,7 @@
 #pragma once
 #include "releases/r194a/book_record.h"
 #include "releases/r194a/move_stack.h"
-#include "releases/r194a/shared_board.h"
+#include "board/setup.h"
 #include "search/see.h"
 
 namespace vesk::r194a {

@@ -5,7 +5,7 @@
 #include "board/tables.h"
 #include "board/zobrist.h"
 #include "platform/output.h"
-#include "releases/r194a/shared_board.h"
+#include "board/setup.h"
 
 namespace vesk::r194a {
 
