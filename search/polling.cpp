@@ -23,9 +23,10 @@ void reset_polling_state() {
 
 int input_available() { return platform::input_available(); }
 
-void uci_periodic_info() {
-  search_state& s = search_vars;
-  update_search_clock();
+void uci_periodic_info() { uci_periodic_info(search_vars); }
+
+void uci_periodic_info(search_state& s) {
+  update_search_clock(s);
   if (!uci_mode) return;
   if (s.last_info_time + 1.0 <= s.elapsed) {
     s.last_info_time = s.elapsed;
@@ -35,11 +36,17 @@ void uci_periodic_info() {
 }
 
 bool check_input(chess& engine) {
-  search_state& s = search_vars;
-  uci_periodic_info();
-  if (!s.stop_requested && g_handler) {
+  std::function<void()> handle;
+  if (g_handler) handle = [&engine] { g_handler(engine); };
+  return check_input(search_vars, handle);
+}
+
+bool check_input(search_state& s, const std::function<void()>& handle_line,
+                 const poll_rules& rules) {
+  uci_periodic_info(s);
+  if (!s.stop_requested && handle_line) {
     while (input_available() != 0) {
-      g_handler(engine);
+      handle_line();
       if (s.stop_requested) break;
     }
   }
@@ -48,6 +55,7 @@ bool check_input(chess& engine) {
     if (s.elapsed >= s.limits.hard_limit) s.limit_reached = 1;
     if (s.elapsed >= s.limits.soft_limit && !s.failing_low && s.currmove_index == 0)
       s.limit_reached = 1;
+    if (rules.soft_limit_always && s.elapsed >= s.limits.soft_limit) s.limit_reached = 1;
   }
   if (!s.iteration_done) return false;
   if (s.stop_requested) return true;

@@ -44,8 +44,9 @@ double stopwatch_load(const stopwatch* w) {
   return load < 1 ? load : 1;
 }
 
-void update_search_clock() {
-  search_state& s = search_vars;
+void update_search_clock() { update_search_clock(search_vars); }
+
+void update_search_clock(search_state& s) {
   s.elapsed = stopwatch_wall(&s.search_watch);
   s.nps = s.elapsed > 0 ? static_cast<double>(s.nodes) / s.elapsed : 0;
   s.cpu_load = stopwatch_load(&s.search_watch);

@@ -88,6 +88,9 @@ void reset_search_state(chess& engine);
 // Start of iterate: new hash age, iteration counter, killers and history.
 void new_search(chess& engine);
 void update_search_clock();
+// The same for any search state (elapsed, nps and load from its stopwatch);
+// releases with a state of their own share it.
+void update_search_clock(search_state& s);
 void update_killers(chess& engine, int ply, move_word m);
 void clear_killers(chess& engine);
 void copy_move_list(const move_list* source, move_list* target);

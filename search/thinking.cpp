@@ -18,12 +18,17 @@ i32 mate_distance(i32 score) {
 }
 
 bool pv_to_string(const move_word* pv, char* buffer, int size) {
+  return pv_to_string(pv, 64, move2str, buffer, size);
+}
+
+bool pv_to_string(const move_word* moves, int count, void (*to_text)(move_word, char*),
+                  char* buffer, int size) {
   if (size < 512) return false;
   int n = 0;
   buffer[0] = '\0';
-  for (int i = 0; i < 64 && pv[i]; ++i) {
+  for (int i = 0; i < count && moves[i]; ++i) {
     char m[8];
-    move2str(pv[i], m);
+    to_text(moves[i], m);
     const int len = static_cast<int>(std::strlen(m));
     if (n + len + 2 >= size) break;
     if (n) buffer[n++] = ' ';
@@ -34,13 +39,17 @@ bool pv_to_string(const move_word* pv, char* buffer, int size) {
 }
 
 void print_pv(chess& engine) {
-  search_state& s = search_vars;
-  update_search_clock();
   char text[512];
   pv_to_string(engine.pv, text, sizeof text);
+  print_pv(search_vars, text, thinking_style{});
+}
+
+void print_pv(search_state& s, const char* pv_text, const thinking_style& style) {
+  update_search_clock(s);
   const i32 m = mate_distance(s.result.score);
   const double ms = s.elapsed * 1000.0;
   const auto nodes = static_cast<std::uint64_t>(s.nodes);
+  const i32 depth = s.result.depth + style.depth_offset;
   if (uci_mode) {
     const char* kind = m ? "mate" : "cp";
     const i32 value = m ? m : s.result.score;
@@ -48,11 +57,13 @@ void print_pv(chess& engine) {
                         : s.result.bound == result_upper ? " upperbound"
                                                          : "";
     if (s.result.bound != result_none)
-      send("info depth %d seldepth %d score %s %d%s time %.0f nodes %" PRIu64 " pv %s",
-           s.result.depth, s.seldepth, kind, value, bound, ms, nodes, text);
+      send("info depth %d seldepth %d score %s %d%s time %.0f nodes %" PRIu64 " pv %s", depth,
+           s.seldepth, kind, value, bound, ms, nodes, pv_text);
+  } else if (style.xboard_millis) {
+    send("%2d %5d %6.0f %10" PRIu64 " %s", depth, s.result.score, ms, nodes, pv_text);
   } else {
-    send("%4d %6d %8.0f %12" PRIu64 " %s", s.result.depth, s.result.score, s.elapsed * 100.0,
-         nodes, text);
+    send("%4d %6d %8.0f %12" PRIu64 " %s", depth, s.result.score, s.elapsed * 100.0, nodes,
+         pv_text);
   }
   if (s.result.depth > 1 && !s.limits.analyse) {
     if (s.result.score <= s.last_score - 50) {
@@ -67,12 +78,14 @@ void print_pv(chess& engine) {
   }
 }
 
-void print_currmove() {
+void print_currmove() { print_currmove(search_vars, move_text); }
+
+void print_currmove(search_state& s, std::string (*to_text)(move_word)) {
   if (!uci_mode) return;
-  update_search_clock();
-  if (search_vars.elapsed >= 1.0)
-    send("info currmove %s currmovenumber %d", move_text(search_vars.currmove).c_str(),
-         search_vars.currmove_index + 1);
+  update_search_clock(s);
+  if (s.elapsed >= 1.0)
+    send("info currmove %s currmovenumber %d", to_text(s.currmove).c_str(),
+         s.currmove_index + 1);
 }
 
 }  // namespace vesk::r200

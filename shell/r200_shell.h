@@ -37,6 +37,7 @@ struct r200_shell {
   static constexpr bool ping_is_prefix = false;
   static constexpr bool bare_move_prints_key = true;
   static constexpr bool has_perft = true;
+  static constexpr bool holds_san = false;
   static constexpr int suite_count = 9;
 
   static search_state& search() { return search_vars; }

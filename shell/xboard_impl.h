@@ -98,7 +98,8 @@ struct xboard_protocol {
     if (is_usermove(line)) return !state().game_over;
     return line == "new" || starts_with(line, "setboard") || starts_with(line, "sb") ||
            line == "undo" || line == "go" || line == "analyze" || starts_with(line, "test") ||
-           (R::has_perft && starts_with(line, "perft")) || core::is_move_text(line.c_str());
+           (R::has_perft && starts_with(line, "perft")) ||
+           (R::holds_san && starts_with(line, "san")) || core::is_move_text(line.c_str());
   }
 
   static void user_move(engine_t& engine, std::string text) {

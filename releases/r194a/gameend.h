@@ -6,7 +6,6 @@ namespace vesk::r194a {
 
 class chess;
 
-bool no_legal_move(chess& engine);
 // The result line, or an empty text while the game goes on.
 std::string game_end_text(chess& engine);
 // Prints the result line and answers true when the game is over.

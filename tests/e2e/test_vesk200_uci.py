@@ -10,9 +10,13 @@ BINARY = os.environ.get('VESK200', 'build/vesk200')
 
 
 class UciSession(unittest.TestCase):
+    binary = BINARY
+    version = '2.00'
+    book_file = 'Vesk198.bin'
+
     def setUp(self):
         self.dir = tempfile.TemporaryDirectory()
-        self.s = Session(BINARY, cwd=self.dir.name)
+        self.s = Session(self.binary, cwd=self.dir.name)
         self.s.send('uci')
         _, self.handshake = self.s.expect(r'^uciok$')
 
@@ -26,12 +30,12 @@ class UciSession(unittest.TestCase):
 
     def test_identification_and_options(self):
         self.assertEqual(self.handshake[-7:], [
-            'id name Vesk v2.00',
+            'id name Vesk v' + self.version,
             'id author Quentor Halvik Drusse',
             'option name Hash type spin default 32 min 1 max 128',
             'option name Ponder type check default false',
             'option name OwnBook type check default true',
-            'option name BookFile type string default Vesk198.bin',
+            'option name BookFile type string default ' + self.book_file,
             'uciok',
         ])
         self.ready()
@@ -119,7 +123,7 @@ class UciSession(unittest.TestCase):
         self.ready()
         self.s.send('quit')
         self.assertEqual(self.s.wait(), 0)
-        t = Session(BINARY, cwd=self.dir.name)
+        t = Session(self.binary, cwd=self.dir.name)
         t.send('uci')
         t.expect('^uciok$')
         t.close_input()

@@ -8,20 +8,24 @@ from engine_session import Session
 
 BINARY = os.environ.get('VESK200', 'build/vesk200')
 FEATURES = ('feature ping=0 playother=0 san=0 usermove=1 time=1 draw=0 sigint=0 sigterm=0 '
-            'reuse=1 analyze=1 myname="Vesk v2.00" variants="normal" setboard=1 colors=0 ics=0 '
+            'reuse=1 analyze=1 myname="Vesk v%s" variants="normal" setboard=1 colors=0 ics=0 '
             'name=0 pause=0 done=1')
 MOVE = r'^move ([a-h][1-8][a-h][1-8][qrbn]?)$'
 
 
 class XboardSession(unittest.TestCase):
+    binary = BINARY
+    version = '2.00'
+    resign_line = '0-1 {Vesk as White resigns}'
+
     def setUp(self):
         self.dir = tempfile.TemporaryDirectory()
-        self.s = Session(BINARY, cwd=self.dir.name)
+        self.s = Session(self.binary, cwd=self.dir.name)
         self.s.send('xboard')
         self.s.expect(r'^$')  # one empty line after the protocol is chosen
         self.s.send('protover 2')
         m, _ = self.s.expect(r'^feature ')
-        self.assertEqual(m.string, FEATURES)
+        self.assertEqual(m.string, FEATURES % self.version)
 
     def tearDown(self):
         self.s.kill()
@@ -47,7 +51,7 @@ class XboardSession(unittest.TestCase):
 
     def test_mate_and_result_line(self):
         self.s.send('setboard 6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1')
-        self.s.send('sd 2')
+        self.s.send('sd 3')
         self.s.send('go')
         m, _ = self.s.expect(MOVE)
         self.assertEqual(m.group(1), 'a1a8')
@@ -125,7 +129,7 @@ class XboardSession(unittest.TestCase):
         m, _ = self.s.expect(MOVE)
         self.assertEqual(m.group(1), 'h1g1')
         self.s.send('usermove a8a7')
-        self.s.expect(r'^0-1 \{Vesk as White resigns\}$')
+        self.s.expect('^' + re.escape(self.resign_line) + '$')
 
     def test_level_with_minutes_and_seconds(self):
         self.s.send('new')

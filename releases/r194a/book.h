@@ -1,0 +1,136 @@
+// The book file of releases 1.73 to 1.94a: 24-byte records naming a move by
+// the keys of the positions before and after it, read whole into memory.
+// The reader, the lookup and the chooser are written once for every release
+// that plays from such a file; 1.94a reads "Vesk194.bok", 1.73 to 1.85
+// "Vesk.bin".  Release 1.94a only has the book builder's dialogue.
+#pragma once
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+
+#include "releases/r194a/book_record.h"
+#include "releases/r194a/move.h"
+#include "releases/r194a/move_stack.h"
+#include "releases/r194a/movegen.h"
+
+namespace vesk::r194a {
+
+inline constexpr int book_record_size = 24;
+// Moves one chooser call lists at most.
+inline constexpr int book_candidates_max = 64;
+
+// The key a book stores for a position: hash_key, complemented when White
+// is to move.
+inline constexpr u64 book_key(u64 hash_key, u32 side) { return side == 1 ? ~hash_key : hash_key; }
+
+// One record from its 24 bytes (little-endian) and back.
+book_move_record decode_book_record(const unsigned char* bytes);
+void encode_book_record(const book_move_record& r, unsigned char* bytes);
+
+// Which release's message a missing file gives.
+enum class book_messages {
+  r194a,        // "\"%s\" not found.\n"
+  r173_to_r185  // "Opening binary file \"%s\" not found\n"
+};
+
+// Reads the whole file: every complete record (a shorter tail is not
+// read).  A book already loaded is replaced ("deleting old book"); when the
+// file cannot be opened its message goes to standard error, 0 is returned
+// and the loaded book stays.  records is a new[] array (nullptr for none).
+i32 load_book_file(const char* path, book_messages messages, book_move_record*& records,
+                   i32& count);
+
+// The weight of the first record whose two keys both match; 0 when none
+// does or nothing is loaded.
+std::int16_t probe_book(const book_move_record* records, i32 count, u64 key_before,
+                        u64 key_after);
+
+// The random draw of the chooser (the C library generator by default).
+using book_random = std::function<int()>;
+
+struct book_candidate {
+  move_word move;
+  std::int16_t weight;
+};
+
+// Orders the found moves by weight, heaviest first: for each position from
+// the first to the second-last, every later entry heavier than the one in
+// that position is swapped with it at once.
+void order_book_candidates(book_candidate* found, int n);
+
+// The book move for the position, or 0.  Generates the moves of the side to
+// move at ply 0 of the stack with `generate(stack, position)`, makes each
+// one and looks its pair of keys up.  After three positions without a hit
+// (misses) it no longer looks.  With at least three moves found in the first
+// half-move of each side (ply 0 or 1) one of the three heaviest is drawn by
+// random() mod 3; otherwise the heaviest is played.
+template <class P, class Generate>
+move_word choose_book_move(P& p, move_stack& stack, const book_move_record* records, i32 count,
+                           i32& misses, Generate&& generate, const book_random& random) {
+  if (misses >= 3) return 0;
+  generate(stack, p);
+  const u64 before = book_key(p.hash_key, p.side);
+  book_candidate found[book_candidates_max];
+  int n = 0;
+  const int end = stack.list_idx[1];
+  for (int i = stack.list_idx[0]; i < end; ++i) {
+    const move_word m = stack.moves[i].move;
+    if (!p.make_move(m)) continue;
+    const std::int16_t w = probe_book(records, count, before, book_key(p.hash_key, p.side));
+    if (w > 0 && n < book_candidates_max) found[n++] = book_candidate{m, w};
+    p.unmake_move();
+  }
+  if (n == 0) {
+    ++misses;
+    return 0;
+  }
+  order_book_candidates(found, n);
+  if (n >= 3 && (p.ply == 0 || p.ply == 1)) {
+    const int r = random ? random() : std::rand();
+    return found[((r % 3) + 3) % 3].move;
+  }
+  return found[0].move;
+}
+
+// The chooser with the generators of the move stack (captures, then quiet
+// moves, at ply 0).
+template <class P>
+move_word choose_book_move(P& p, move_stack& stack, const book_move_record* records, i32 count,
+                           i32& misses, const book_random& random) {
+  return choose_book_move(
+      p, stack, records, count, misses,
+      [](move_stack& st, P& pos) {
+        st.reset_stack();
+        gen_captures(&st, &pos, static_cast<int>(pos.side), 0);
+        gen_quiets(&st, &pos, static_cast<int>(pos.side), 0);
+      },
+      random);
+}
+
+// ------------------------------------------------------------ release 1.94a
+
+class chess;
+
+inline constexpr const char* book_file_name = "Vesk194.bok";
+
+// Root positions without a book hit since the last new game; at 3 the book
+// is no longer asked.  The protocol handlers set it to 0 at a new game.
+extern i32 book_misses;
+// The random draw of the chooser; empty means the C library generator.
+void set_book_random(book_random random);
+// For tests: misses 0 and the C library generator.
+void reset_book_state();
+
+// Reads "Vesk194.bok" from the working directory, or the file at path.
+i32 load_book(chess& engine);
+i32 load_book(chess& engine, const char* path);
+std::int16_t probe_book(const chess& engine, u64 key_before, u64 key_after);
+move_word choose_book_move(chess& engine);
+
+// The dialogue of "create <pgn path>": asks for the depth, the games per
+// move and whether to count draws, drops the loaded book, checks that the
+// PGN file opens and reports an empty result; no book is built and no file
+// is written.  -1 when the PGN file cannot be opened, else 0.
+int create_book(chess& engine, const char* pgn_path);
+
+}  // namespace vesk::r194a

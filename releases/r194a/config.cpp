@@ -1,0 +1,33 @@
+#include "releases/r194a/config.h"
+
+#include "platform/output.h"
+#include "shell/config.h"
+
+namespace vesk::r194a {
+
+int hash_size = 64;
+std::string egbb_path(38, ' ');
+
+void set_ini_defaults() { hash_size = 64; }
+
+void reset_ini_settings() {
+  hash_size = 64;
+  egbb_path = std::string(38, ' ');
+}
+
+bool read_ini() {
+  set_ini_defaults();
+  return shell::read_ini_lines("Vesk194.ini", [](std::string_view line) {
+    if (shell::ini_key_is(line, "hash_size")) {
+      const long long v = shell::ini_number(line);
+      if (v >= 8 && v <= 512) hash_size = static_cast<int>(v);
+    } else if (shell::ini_key_is(line, "egbb_path")) {
+      const std::string word = shell::ini_word(line);
+      if (word.empty()) return;
+      egbb_path = word;
+      platform::out_printf("egbb path: %s\n", egbb_path.c_str());
+    }
+  });
+}
+
+}  // namespace vesk::r194a

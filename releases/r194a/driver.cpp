@@ -1,0 +1,259 @@
+// Search state, input polling, thinking output, bitbases and the search
+// driver of release 1.94a.
+#include <cinttypes>
+#include <cstring>
+
+#include "platform/output.h"
+#include "releases/r194a/book.h"
+#include "releases/r194a/eval.h"
+#include "releases/r194a/hash_table.h"
+#include "releases/r194a/material.h"
+#include "releases/r194a/search.h"
+#include "search/polling.h"
+#include "shell/line_io.h"
+
+namespace vesk::r194a {
+
+using shell::send;
+using shell::uci_mode;
+
+// ------------------------------------------------------------ search state
+
+search_state search_vars;
+
+void reset_all_search_vars() { search_vars = search_state{}; }
+
+void update_search_clock() { r200::update_search_clock(search_vars); }
+
+void reset_search_state(chess& engine) {
+  search_state& s = search_vars;
+  if (uci_mode) {
+    s.limits.no_stop = 0;
+    s.limits.fixed_depth = 0;
+    s.limits.depth_limit = 0;
+    s.limits.time_limited = 0;
+    s.limits.soft_limit = 0;
+    s.limits.hard_limit = 0;
+  }
+  s.limits.analyse = 0;
+  s.iteration_done = 0;
+  s.stop_requested = 0;
+  s.poll_countdown = s.poll_interval = r200::default_poll_interval;
+  s.last_info_time = 0;
+  s.result.best_move = 0;
+  s.result.score = 0;
+  s.result.bound = result_none;
+  engine.stack->list_idx[0] = 0;
+  engine.pv[0][0] = 0;
+  engine.pv_length[0] = 0;
+  s.currmove_depth = 0;
+  s.currmove = 0;
+  s.currmove_index = 0;
+  s.currmove_count = 0;
+  s.last_score = 0;
+  s.failing_low = 0;
+  s.root_research = 0;
+  s.easy_move = 0;
+  s.limit_reached = 0;
+  s.seldepth = 0;
+  s.nodes = 0;
+  s.elapsed = 0;
+  s.nps = 0;
+  s.cpu_load = 0;
+  clear_win_table();
+}
+
+void new_search(chess& engine) {
+  hash_tables.next_search();
+  engine.iteration_count = 0;
+  clear_killers(engine);
+  std::memset(engine.pv_length, 0, sizeof engine.pv_length);
+  std::memset(engine.pv, 0, sizeof engine.pv);
+  std::memset(engine.history, 0, sizeof engine.history);
+  search_vars.search_stopped = 0;
+}
+
+void update_killers(chess& engine, int ply, move_word m) {
+  if (ply < 0 || ply >= max_ply) return;
+  if (m != engine.killer1[ply]) {
+    engine.killer2[ply] = engine.killer1[ply];
+    engine.killer1[ply] = m;
+  }
+}
+
+void clear_killers(chess& engine) {
+  std::memset(engine.killer1, 0, sizeof engine.killer1);
+  std::memset(engine.killer2, 0, sizeof engine.killer2);
+}
+
+// ------------------------------------------------------------ bitbases
+
+r200::egbb_state egbb;
+
+bool load_egbb_library(const std::string& directory, int cache_bytes) {
+  return egbb.binding.load(directory, cache_bytes);
+}
+
+bool probe_bitbases(const position* p, int* score) {
+  return core::probe_bitbases(egbb.binding, *p, score);
+}
+
+void reset_egbb_state() {
+  egbb.binding.release();
+  egbb.egbb_loaded = 0;
+}
+
+// ------------------------------------------------------------ input polling
+
+namespace {
+command_handler g_handler = nullptr;
+}  // namespace
+
+void set_command_handler(command_handler handler) { g_handler = handler; }
+void reset_polling_state() { g_handler = nullptr; }
+
+bool check_input(chess& engine) {
+  std::function<void()> handle;
+  if (g_handler) handle = [&engine] { g_handler(engine); };
+  return r200::check_input(search_vars, handle, r200::poll_rules{true});
+}
+
+// ------------------------------------------------------------ thinking output
+
+bool pv_to_string(const chess& engine, char* buffer, int size) {
+  int n = engine.pv_length[0];
+  if (n < 0) n = 0;
+  if (n > max_ply) n = max_ply;
+  return r200::pv_to_string(engine.pv[0], n, move2str, buffer, size);
+}
+
+void print_pv(chess& engine) {
+  char text[512];
+  pv_to_string(engine, text, sizeof text);
+  r200::print_pv(search_vars, text, thinking);
+}
+
+void print_currmove() { r200::print_currmove(search_vars, move_text); }
+
+// ------------------------------------------------------------ driver
+
+bool set_position(chess& engine, const char* fen) { return engine.pos->set_board(fen); }
+
+void prepare_root(chess& engine) {
+  search_state& s = search_vars;
+  position* p = engine.pos;
+  move_stack& st = *engine.stack;
+  st.reset_stack();
+  st.list_idx[0] = 0;
+  gen_captures(&st, p, static_cast<int>(p->side), 0);
+  gen_quiets(&st, p, static_cast<int>(p->side), 0);
+  p->in_check = p->attacked(p->king_square[p->side], static_cast<int>(p->xside)) ? 1 : 0;
+  const int n = order_root_moves(engine);
+  s.currmove_count = n;
+  s.single_reply = n <= 1 ? 1 : 0;
+  if (n <= 1) {
+    s.limits.fixed_depth = 1;
+    s.limits.depth_limit = 4;
+  }
+}
+
+move_word ponder_move(const chess& engine) {
+  return engine.pv_length[0] >= 2 ? engine.pv[0][1] : 0;
+}
+
+move_word iterate(chess& engine) {
+  search_state& s = search_vars;
+  const move_word book = choose_book_move(engine);
+  if (book) {
+    engine.pv[0][0] = book;
+    engine.pv_length[0] = 1;
+    s.iteration_done = 1;
+    s.result.best_move = book;
+    update_search_clock();
+    return book;
+  }
+
+  new_search(engine);
+  prepare_root(engine);
+  r200::stopwatch_reset(&s.search_watch);
+  r200::stopwatch_start(&s.search_watch);
+  s.next_alpha = -mate_score;
+  s.next_beta = mate_score;
+
+  for (i32 depth = first_iteration_depth; depth <= last_iteration_limit; depth += ply_depth) {
+    ++engine.iteration_count;
+    s.failing_low = 0;
+    s.seldepth = engine.iteration_count;
+    search_root(engine, depth, s.next_alpha, s.next_beta, engine.iteration_count == 1);
+    update_search_clock();
+    if (uci_mode)
+      send("info depth %d seldepth %d time %.0f nodes %" PRIu64, depth / ply_depth, s.seldepth,
+           s.elapsed * 1000.0, static_cast<std::uint64_t>(s.nodes));
+    if (s.search_stopped) break;  // the result of the completed part stands
+    s.iteration_done = 1;
+    bool failed_low = false;
+    if (!s.limits.analyse) {
+      if (engine.iteration_count == 1) {
+        const move_stack& st = *engine.stack;
+        if (st.last(0) >= 2 && st.moves[0].score >= st.moves[1].score + 150) s.easy_move = 1;
+      } else {
+        failed_low = s.failing_low != 0;
+        s.failing_low = 0;
+      }
+    }
+    s.last_score = s.result.score;
+    if (s.limits.fixed_depth && engine.iteration_count >= s.limits.depth_limit)
+      s.limit_reached = 1;
+    if (s.limits.time_limited && s.elapsed >= s.limits.soft_limit && !failed_low)
+      s.limit_reached = 1;
+    if (!s.limits.analyse && s.limits.time_limited) {
+      if (s.elapsed >= 0.2 * s.limits.soft_limit && s.easy_move) s.limit_reached = 1;
+      if (s.elapsed >= 0.6 * s.limits.soft_limit && !failed_low && !s.root_research)
+        s.limit_reached = 1;
+    }
+    if (s.iteration_done) {
+      if (s.stop_requested) break;
+      if (s.limit_reached && !s.limits.no_stop) break;
+    }
+  }
+  update_search_clock();
+  return engine.pv[0][0];
+}
+
+// ------------------------------------------------------------ benchmark
+
+const std::vector<const char*>& bench_positions() { return r200::bench_positions(); }
+
+r200::bench_result bench_search(const char* fen, int depth) {
+  core::init_masks();
+  std::string sink;
+  platform::set_output_capture(&sink, &sink);
+  const bool saved_mode = uci_mode;
+  uci_mode = true;
+  chess engine;
+  reset_hash_tables();
+  set_hash_size(16);
+  hash_tables.clear_hash();
+  hash_tables.clear_pawn_hash();
+  init_win_table();
+  alloc_win_table(512);
+  pawn_info = pawn_info_record{};
+  reset_all_search_vars();
+  reset_search_state(engine);
+  const i32 saved_misses = book_misses;
+  book_misses = 3;  // no book
+  set_position(engine, fen);
+  search_vars.limits.fixed_depth = 1;
+  search_vars.limits.depth_limit = depth;
+  iterate(engine);
+  r200::bench_result r;
+  r.nodes = search_vars.nodes;
+  r.best = engine.pv[0][0] ? move_text(engine.pv[0][0]) : "0000";
+  r.score = search_vars.result.score;
+  book_misses = saved_misses;
+  uci_mode = saved_mode;
+  platform::set_output_capture(nullptr, nullptr);
+  return r;
+}
+
+}  // namespace vesk::r194a
