@@ -1,4 +1,4 @@
-// Static evaluation of release 2.00 (Parts 2.103, 2.104, 2.105), each case on
+// Static evaluation of release 2.00, each case on
 // fresh tables.
 #include <gtest/gtest.h>
 
