@@ -8,7 +8,11 @@
 #include "board/move.h"
 #include "board/position.h"
 
-namespace vesk::r200 {
+// The ordering rules written once for every move word that holds from (bits
+// 0-5), to (6-11), captured piece (12-15), promotion (16-19) and moving
+// piece (20-23): 2.00 and 1.77 to 1.94a.  `value` is the release's piece
+// values; `see(from, to)` its static exchange.
+namespace vesk::core {
 
 // Main-search ordering scores.
 inline constexpr i32 hash_move_score = 32766;
@@ -25,6 +29,109 @@ inline constexpr u32 history_lookups_per_pass = 4;
 // Quiescence ordering.
 inline constexpr i32 king_capture_score = -777777;
 inline constexpr i32 winning_capture_bonus = 1000000;
+
+namespace move_fields {
+inline int from(u32 m) { return static_cast<int>(m & 63); }
+inline int to(u32 m) { return static_cast<int>((m >> 6) & 63); }
+inline int captured(u32 m) { return static_cast<int>((m >> 12) & 15); }
+inline int promotion(u32 m) { return static_cast<int>((m >> 16) & 15); }
+inline int piece(u32 m) { return static_cast<int>((m >> 20) & 15); }
+}  // namespace move_fields
+
+// Piece value of a 4-bit move field (codes past the king are worth 0).
+inline i32 field_value(const i32 (&value)[7], int code) {
+  return code >= 0 && code < 7 ? value[code] : 0;
+}
+
+// Victim x 6 - attacker for a capture; 5 for a pawn taking a pawn (en
+// passant too); the promotion piece for a promotion without capture, and
+// when the target square does not hold the piece the move names.
+template <class P>
+inline i32 mvv_lva_of(const P& p, u32 m) {
+  using namespace move_fields;
+  if (captured(m) == 0) return promotion(m);
+  if (captured(m) == 1 && piece(m) == 1) return 5;
+  if (p.board[to(m)] != captured(m)) return promotion(m);
+  return captured(m) * 6 - piece(m);
+}
+
+// Whether a capture or promotion keeps its material.
+template <class P, class See>
+inline bool capture_is_safe_of(const P& p, u32 m, const i32 (&value)[7], See&& see) {
+  using namespace move_fields;
+  if (piece(m) == 1 && captured(m) == 1 && p.board[to(m)] == 0) return true;  // en passant
+  if (promotion(m) != 0 && promotion(m) != 5) return false;
+  if (promotion(m) == 5 && captured(m) != 0) return true;
+  if (captured(m) != 0 && field_value(value, captured(m)) >= field_value(value, piece(m)))
+    return true;
+  return see(from(m), to(m)) >= 0;
+}
+
+template <class P, class See>
+inline i32 score_tactical_of(const P& p, u32 m, const i32 (&value)[7], See&& see) {
+  const i32 v = mvv_lva_of(p, m);
+  return capture_is_safe_of(p, m, value, see) ? v + safe_capture_bonus : v - unsafe_capture_offset;
+}
+
+// History counter - 24,000, held below the killers' scores: past the cap a
+// quiet move would overtake the killers (and, further on, the captures).
+inline i32 history_score_of(u32 counter) {
+  const u32 cap = static_cast<u32>(history_offset + history_score_cap);
+  return static_cast<i32>(counter > cap ? cap : counter) - history_offset;
+}
+
+// Quiescence order: a king capture gets king_score (never searched),
+// promotions and captures of a more valuable piece gain 1,000,000, other
+// captures their static exchange value.
+template <class See>
+inline i32 qs_capture_score(u32 m, const i32 (&value)[7], See&& see, i32 king_score) {
+  using namespace move_fields;
+  if (captured(m) == 6) return king_score;
+  if (promotion(m) != 0)
+    return field_value(value, captured(m)) + field_value(value, promotion(m)) +
+           winning_capture_bonus;
+  if (field_value(value, captured(m)) > field_value(value, piece(m)))
+    return field_value(value, captured(m)) - field_value(value, piece(m)) + winning_capture_bonus;
+  return see(from(m), to(m));
+}
+
+// Selection and sorting over any list with score(i) and swap(i, j).
+template <class L>
+inline void pick_best_to(L& list, int i, int end) {
+  int best = i;
+  for (int k = i + 1; k < end; ++k)
+    if (list.score(k) > list.score(best)) best = k;
+  if (best != i) list.swap(i, best);
+}
+
+// Bubble sort by descending score; equal scores keep their order.
+template <class L>
+inline void bubble_sort_by_score(L& list, int n) {
+  for (int pass = 0; pass + 1 < n; ++pass) {
+    bool swapped = false;
+    for (int k = 0; k + 1 < n - pass; ++k)
+      if (list.score(k) < list.score(k + 1)) {
+        list.swap(k, k + 1);
+        swapped = true;
+      }
+    if (!swapped) break;
+  }
+}
+
+}  // namespace vesk::core
+
+namespace vesk::r200 {
+
+using core::first_killer_score;
+using core::hash_move_score;
+using core::history_lookups_per_pass;
+using core::history_offset;
+using core::history_score_cap;
+using core::king_capture_score;
+using core::safe_capture_bonus;
+using core::second_killer_score;
+using core::unsafe_capture_offset;
+using core::winning_capture_bonus;
 
 // A capture or a promotion.
 inline bool is_tactical(move_word m) { return move_captured(m) != 0 || move_promotion(m) != 0; }

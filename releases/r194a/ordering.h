@@ -23,102 +23,56 @@ using r200::winning_capture_bonus;
 
 inline bool is_tactical(move_word m) { return move_captured(m) != 0 || move_promotion(m) != 0; }
 
-// Piece value of a 4-bit move field (codes past the king are worth 0).
-inline i32 field_value(const i32 (&value)[7], int code) {
-  return code >= 0 && code < 7 ? value[code] : 0;
-}
+using core::field_value;
+
+namespace detail {
+struct stack_view {
+  scored_move* moves;
+  i32 score(int i) const { return moves[i].score; }
+  void swap(int i, int j) {
+    const scored_move t = moves[i];
+    moves[i] = moves[j];
+    moves[j] = t;
+  }
+};
+}  // namespace detail
 
 // Among moves[i] .. moves[end - 1], brings the first one with the highest
 // score to i (a later move must score strictly higher to win).
 inline void pick_next_move(scored_move* moves, int i, int end) {
-  int best = i;
-  for (int k = i + 1; k < end; ++k)
-    if (moves[k].score > moves[best].score) best = k;
-  if (best != i) {
-    const scored_move t = moves[i];
-    moves[i] = moves[best];
-    moves[best] = t;
-  }
+  detail::stack_view v{moves};
+  core::pick_best_to(v, i, end);
 }
 
 // Bubble sort by descending score; equal scores keep their order.
 inline void sort_moves(scored_move* moves, int n) {
-  for (int pass = 0; pass + 1 < n; ++pass) {
-    bool swapped = false;
-    for (int k = 0; k + 1 < n - pass; ++k) {
-      if (moves[k].score < moves[k + 1].score) {
-        const scored_move t = moves[k];
-        moves[k] = moves[k + 1];
-        moves[k + 1] = t;
-        swapped = true;
-      }
-    }
-    if (!swapped) break;
-  }
+  detail::stack_view v{moves};
+  core::bubble_sort_by_score(v, n);
 }
 
-// Victim x 6 - attacker for a capture; 5 for a pawn taking a pawn (en
-// passant too); the promotion piece for a promotion without capture, and
-// when the target square does not hold the piece the move names.
 template <class P>
 inline i32 mvv_lva(const P& p, move_word m) {
-  const int captured = move_captured(m);
-  const int promotion = move_promotion(m);
-  if (captured == 0) return promotion;
-  if (captured == 1 && move_piece(m) == 1) return 5;
-  if (p.board[move_to(m)] != captured) return promotion;
-  return captured * 6 - move_piece(m);
+  return core::mvv_lva_of(p, m);
 }
 
-// Whether a capture or promotion keeps its material; see(from, to) is the
-// static exchange value.
 template <class P, class See>
 inline bool capture_is_safe(const P& p, move_word m, const i32 (&value)[7], See&& see) {
-  const int to = move_to(m);
-  const int captured = move_captured(m);
-  const int promotion = move_promotion(m);
-  const int piece = move_piece(m);
-  if (piece == 1 && captured == 1 && p.board[to] == 0) return true;  // en passant
-  if (promotion != 0 && promotion != 5) return false;
-  if (promotion == 5 && captured != 0) return true;
-  if (captured != 0 && field_value(value, captured) >= field_value(value, piece)) return true;
-  return see(move_from(m), to) >= 0;
+  return core::capture_is_safe_of(p, m, value, see);
 }
 
 template <class P, class See>
 inline i32 score_tactical(const P& p, move_word m, const i32 (&value)[7], See&& see) {
-  const i32 v = mvv_lva(p, m);
-  return capture_is_safe(p, m, value, see) ? v + safe_capture_bonus : v - unsafe_capture_offset;
+  return core::score_tactical_of(p, m, value, see);
 }
 
-// History counter - 24,000, held below the killers' scores.
-inline i32 history_score(u32 counter) {
-  const u32 cap = static_cast<u32>(history_offset + history_score_cap);
-  return static_cast<i32>(counter > cap ? cap : counter) - history_offset;
-}
+inline i32 history_score(u32 counter) { return core::history_score_of(counter); }
 
-// Quiescence order of moves[first] .. moves[last - 1]: a king capture gets
-// king_score (never searched), promotions and captures of a more valuable
-// piece gain 1,000,000, other captures their static exchange value.
 template <class P, class See>
-inline void score_qs_captures(const P& p, scored_move* moves, int first, int last,
+inline void score_qs_captures(const P&, scored_move* moves, int first, int last,
                               const i32 (&value)[7], See&& see,
                               i32 king_score = king_capture_score) {
-  for (int i = first; i < last; ++i) {
-    const move_word m = moves[i].move;
-    const int captured = move_captured(m);
-    const int promotion = move_promotion(m);
-    i32 s;
-    if (captured == 6)
-      s = king_score;
-    else if (promotion != 0)
-      s = field_value(value, captured) + field_value(value, promotion) + winning_capture_bonus;
-    else if (field_value(value, captured) > field_value(value, move_piece(m)))
-      s = field_value(value, captured) - field_value(value, move_piece(m)) + winning_capture_bonus;
-    else
-      s = see(move_from(m), move_to(m));
-    moves[i].score = s;
-  }
+  for (int i = first; i < last; ++i)
+    moves[i].score = core::qs_capture_score(moves[i].move, value, see, king_score);
 }
 
 }  // namespace vesk::r194a
