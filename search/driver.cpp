@@ -58,30 +58,9 @@ move_word iterate(chess& engine) {
       send("info depth %d seldepth %d time %.0f nodes %" PRIu64, depth / 60, s.seldepth,
            s.elapsed * 1000.0, static_cast<std::uint64_t>(s.nodes));
     if (s.search_stopped) break;  // the result of the completed part stands
-    s.iteration_done = 1;
-    bool failed_low = false;
-    if (!s.limits.analyse) {
-      if (engine.iteration == 1) {
-        const move_list& r = root_moves();
-        if (r.count >= 2 && r.score[0] >= r.score[1] + 150) s.easy_move = 1;
-      } else {
-        failed_low = s.failing_low != 0;
-        s.failing_low = 0;
-      }
-    }
-    s.last_score = s.result.score;
-    if (s.limits.fixed_depth && engine.iteration >= s.limits.depth_limit) s.limit_reached = 1;
-    if (s.limits.time_limited && s.elapsed >= s.limits.soft_limit && !failed_low)
-      s.limit_reached = 1;
-    if (!s.limits.analyse && s.limits.time_limited) {
-      if (s.elapsed >= 0.2 * s.limits.soft_limit && s.easy_move) s.limit_reached = 1;
-      if (s.elapsed >= 0.6 * s.limits.soft_limit && !failed_low && !s.root_research)
-        s.limit_reached = 1;
-    }
-    if (s.iteration_done) {
-      if (s.stop_requested) break;
-      if (s.limit_reached && !s.limits.no_stop) break;
-    }
+    const move_list& r = root_moves();
+    if (end_of_iteration(s, engine.iteration, r.count, r.score[0], r.count > 1 ? r.score[1] : 0))
+      break;
   }
   update_search_clock();
   return engine.pv[0];

@@ -52,8 +52,7 @@ void update_search_clock(search_state& s) {
   s.cpu_load = stopwatch_load(&s.search_watch);
 }
 
-void reset_search_state(chess& engine) {
-  search_state& s = search_vars;
+void reset_search_flags(search_state& s) {
   if (uci_mode) {
     s.limits.no_stop = 0;
     s.limits.fixed_depth = 0;
@@ -70,8 +69,6 @@ void reset_search_state(chess& engine) {
   s.result.best_move = 0;
   s.result.score = 0;
   s.result.bound = result_none;
-  engine.pv[0] = 0;
-  engine.pv[1] = 0;
   s.currmove_depth = 0;
   s.currmove = 0;
   s.currmove_index = 0;
@@ -86,7 +83,37 @@ void reset_search_state(chess& engine) {
   s.elapsed = 0;
   s.nps = 0;
   s.cpu_load = 0;
+}
+
+void reset_search_state(chess& engine) {
+  reset_search_flags(search_vars);
+  engine.pv[0] = 0;
+  engine.pv[1] = 0;
   clear_win_table();
+}
+
+bool end_of_iteration(search_state& s, int iteration, int root_moves, i32 first, i32 second) {
+  s.iteration_done = 1;
+  bool failed_low = false;
+  if (!s.limits.analyse) {
+    if (iteration == 1) {
+      if (root_moves >= 2 && first >= second + 150) s.easy_move = 1;
+    } else {
+      failed_low = s.failing_low != 0;
+      s.failing_low = 0;
+    }
+  }
+  s.last_score = s.result.score;
+  if (s.limits.fixed_depth && iteration >= s.limits.depth_limit) s.limit_reached = 1;
+  if (s.limits.time_limited && s.elapsed >= s.limits.soft_limit && !failed_low)
+    s.limit_reached = 1;
+  if (!s.limits.analyse && s.limits.time_limited) {
+    if (s.elapsed >= 0.2 * s.limits.soft_limit && s.easy_move) s.limit_reached = 1;
+    if (s.elapsed >= 0.6 * s.limits.soft_limit && !failed_low && !s.root_research)
+      s.limit_reached = 1;
+  }
+  if (s.stop_requested) return true;
+  return s.limit_reached && !s.limits.no_stop;
 }
 
 void new_search(chess& engine) {

@@ -85,6 +85,14 @@ void reset_all_search_vars();
 // Before a new search: clears the limits under UCI (xboard keeps them), the
 // flags, counters, result and the material table.
 void reset_search_state(chess& engine);
+// The part of that reset that every release with this state shares: the
+// limits (under UCI), flags, counters, result and root-move report.
+void reset_search_flags(search_state& s);
+// The bookkeeping after a completed iteration (number `iteration`; the
+// first root move scored `first` and the second `second`, when there are
+// two): easy move, fail low, depth and time rules.  True when the search
+// ends here.
+bool end_of_iteration(search_state& s, int iteration, int root_moves, i32 first, i32 second);
 // Start of iterate: new hash age, iteration counter, killers and history.
 void new_search(chess& engine);
 void update_search_clock();

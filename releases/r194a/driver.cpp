@@ -26,40 +26,10 @@ void reset_all_search_vars() { search_vars = search_state{}; }
 void update_search_clock() { r200::update_search_clock(search_vars); }
 
 void reset_search_state(chess& engine) {
-  search_state& s = search_vars;
-  if (uci_mode) {
-    s.limits.no_stop = 0;
-    s.limits.fixed_depth = 0;
-    s.limits.depth_limit = 0;
-    s.limits.time_limited = 0;
-    s.limits.soft_limit = 0;
-    s.limits.hard_limit = 0;
-  }
-  s.limits.analyse = 0;
-  s.iteration_done = 0;
-  s.stop_requested = 0;
-  s.poll_countdown = s.poll_interval = r200::default_poll_interval;
-  s.last_info_time = 0;
-  s.result.best_move = 0;
-  s.result.score = 0;
-  s.result.bound = result_none;
+  r200::reset_search_flags(search_vars);
   engine.stack->list_idx[0] = 0;
   engine.pv[0][0] = 0;
   engine.pv_length[0] = 0;
-  s.currmove_depth = 0;
-  s.currmove = 0;
-  s.currmove_index = 0;
-  s.currmove_count = 0;
-  s.last_score = 0;
-  s.failing_low = 0;
-  s.root_research = 0;
-  s.easy_move = 0;
-  s.limit_reached = 0;
-  s.seldepth = 0;
-  s.nodes = 0;
-  s.elapsed = 0;
-  s.nps = 0;
-  s.cpu_load = 0;
   clear_win_table();
 }
 
@@ -190,31 +160,11 @@ move_word iterate(chess& engine) {
       send("info depth %d seldepth %d time %.0f nodes %" PRIu64, depth / ply_depth, s.seldepth,
            s.elapsed * 1000.0, static_cast<std::uint64_t>(s.nodes));
     if (s.search_stopped) break;  // the result of the completed part stands
-    s.iteration_done = 1;
-    bool failed_low = false;
-    if (!s.limits.analyse) {
-      if (engine.iteration_count == 1) {
-        const move_stack& st = *engine.stack;
-        if (st.last(0) >= 2 && st.moves[0].score >= st.moves[1].score + 150) s.easy_move = 1;
-      } else {
-        failed_low = s.failing_low != 0;
-        s.failing_low = 0;
-      }
-    }
-    s.last_score = s.result.score;
-    if (s.limits.fixed_depth && engine.iteration_count >= s.limits.depth_limit)
-      s.limit_reached = 1;
-    if (s.limits.time_limited && s.elapsed >= s.limits.soft_limit && !failed_low)
-      s.limit_reached = 1;
-    if (!s.limits.analyse && s.limits.time_limited) {
-      if (s.elapsed >= 0.2 * s.limits.soft_limit && s.easy_move) s.limit_reached = 1;
-      if (s.elapsed >= 0.6 * s.limits.soft_limit && !failed_low && !s.root_research)
-        s.limit_reached = 1;
-    }
-    if (s.iteration_done) {
-      if (s.stop_requested) break;
-      if (s.limit_reached && !s.limits.no_stop) break;
-    }
+    const move_stack& st = *engine.stack;
+    const int n = st.last(0);
+    if (r200::end_of_iteration(s, engine.iteration_count, n, n > 0 ? st.moves[0].score : 0,
+                               n > 1 ? st.moves[1].score : 0))
+      break;
   }
   update_search_clock();
   return engine.pv[0][0];
