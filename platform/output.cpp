@@ -1,5 +1,7 @@
 #include "platform/output.h"
 
+#include <sys/stat.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -38,11 +40,27 @@ void write_out(std::string_view text) {
   std::fflush(stdout);
 }
 
+// True when standard error is the very pipe or socket that carries the
+// protocol on standard output, as a GUI sets it up when it reads both
+// streams as one.  Diagnostics written there would reach the GUI as if they
+// were protocol lines (xboard takes a "... not found." among an engine's
+// first lines for a failed start and waits for ever), so they are left out.
+bool errors_share_the_protocol_pipe() {
+  static const bool shared = [] {
+    struct stat out {}, err {};
+    if (fstat(1, &out) != 0 || fstat(2, &err) != 0) return false;
+    const bool stream = S_ISFIFO(out.st_mode) || S_ISSOCK(out.st_mode);
+    return stream && out.st_dev == err.st_dev && out.st_ino == err.st_ino;
+  }();
+  return shared;
+}
+
 void write_err(std::string_view text) {
   if (g_err_capture) {
     g_err_capture->append(text);
     return;
   }
+  if (errors_share_the_protocol_pipe()) return;
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
 }

@@ -9,7 +9,10 @@
 namespace vesk::platform {
 
 void write_out(std::string_view text);
+// Diagnostics for standard error; left out when standard error is the same
+// pipe as standard output (a GUI that reads both as one protocol stream).
 void write_err(std::string_view text);
+bool errors_share_the_protocol_pipe();
 // printf-style helpers over write_out / write_err.
 void out_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void err_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
