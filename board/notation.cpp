@@ -18,26 +18,53 @@ bool is_move_text(const char* t) {
   return n == 4 || std::strchr("qQrRbBnN", t[4]) != nullptr;
 }
 
-}  // namespace vesk::core
-
-namespace vesk::r200 {
-
-void move2str(move_word m, char* out) {
-  const char* f = square_names[move_from(m)];
-  const char* t = square_names[move_to(m)];
+bool coordinate_text(int from, int to, int promotion, char* out) {
+  const char* f = square_names[from & 63];
+  const char* t = square_names[to & 63];
   out[0] = f[0];
   out[1] = f[1];
   out[2] = t[0];
   out[3] = t[1];
   int n = 4;
-  switch (move_promotion(m)) {
-    case knight: out[n++] = 'n'; break;
-    case bishop: out[n++] = 'b'; break;
-    case rook: out[n++] = 'r'; break;
-    case queen: out[n++] = 'q'; break;
-    default: break;
+  bool ok = true;
+  switch (promotion) {
+    case 0: break;
+    case 2: out[n++] = 'n'; break;
+    case 3: out[n++] = 'b'; break;
+    case 4: out[n++] = 'r'; break;
+    case 5: out[n++] = 'q'; break;
+    default: ok = false; break;
   }
   out[n] = '\0';
+  return ok;
+}
+
+bool read_coordinate_text(const char* text, int* from, int* to, int* promotion) {
+  if (!text) return false;
+  const size_t len = std::strlen(text);
+  if (len < 4 || len > 5) return false;
+  *from = square_from_text(text[0], text[1]);
+  *to = square_from_text(text[2], text[3]);
+  if (*from < 0 || *to < 0) return false;
+  *promotion = 0;
+  if (len == 5) {
+    switch (text[4]) {
+      case 'B': case 'b': *promotion = 3; break;
+      case 'N': case 'n': *promotion = 2; break;
+      case 'Q': case 'q': *promotion = 5; break;
+      case 'R': case 'r': *promotion = 4; break;
+      default: *promotion = -1; break;
+    }
+  }
+  return true;
+}
+
+}  // namespace vesk::core
+
+namespace vesk::r200 {
+
+void move2str(move_word m, char* out) {
+  core::coordinate_text(move_from(m), move_to(m), move_promotion(m), out);
 }
 
 std::string move_text(move_word m) {

@@ -25,17 +25,10 @@ u64 position::compute_material_key() const {
   return key;
 }
 
-u64 position::compute_pawn_key() const {
-  u64 key = 0;
-  for (int sq = 0; sq < 64; ++sq)
-    if (board[sq] == pawn) key ^= zobrist_piece[zobrist_row(pawn, color[sq])][sq];
-  return key;
-}
+u64 position::compute_pawn_key() const { return core::piece_square_keys(*this, true); }
 
 u64 position::compute_hash_key() const {
-  u64 key = 0;
-  for (int sq = 0; sq < 64; ++sq)
-    if (board[sq]) key ^= zobrist_piece[zobrist_row(board[sq], color[sq])][sq];
+  u64 key = core::piece_square_keys(*this, false);
   key ^= zobrist_castle_ep[castle_rights & 63];
   if (ep_square != -1) key ^= zobrist_castle_ep[ep_square];
   key ^= side == white ? zobrist_castle_ep[32] : zobrist_castle_ep[16];

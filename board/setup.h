@@ -113,6 +113,18 @@ inline void derive_board_fields(P& p, const i32 value[7]) {
   if (p.castle_rights & 12) p.has_castled[0] = 0;
 }
 
+// XOR of the piece-square keys of every piece (pawns_only: of the pawns).
+template <class P>
+inline u64 piece_square_keys(const P& p, bool pawns_only) {
+  u64 key = 0;
+  for (int sq = 0; sq < 64; ++sq) {
+    const int piece = p.board[sq];
+    if (piece < 1 || piece > 6 || (pawns_only && piece != 1)) continue;
+    key ^= zobrist_piece[zobrist_row(piece, p.color[sq])][sq];
+  }
+  return key;
+}
+
 // The board diagram: White's pieces as " P ", Black's as "(P)", empty dark
 // squares " . ", empty light squares blank.
 inline std::string board_diagram(const u8 board[64], const u8 color[64]) {

@@ -22,27 +22,13 @@ chess::~chess() {
 }
 
 move_word chess::play(const char* text, undo_record* undo) {
-  if (!text) return 0;
-  const size_t len = std::strlen(text);
   // Only move-shaped text is read: two squares and at most a promotion letter.
-  if (len < 4 || len > 5 || square_from_text(text[0], text[1]) < 0 ||
-      square_from_text(text[2], text[3]) < 0)
+  int from, to, promotion;
+  if (!core::read_coordinate_text(text, &from, &to, &promotion)) return 0;
+  if (promotion < 0) {
+    platform::write_out("play: illegal promotion\n");
     return 0;
-  int promotion = 0;
-  if (len == 5) {
-    switch (text[4]) {
-      case 'B': case 'b': promotion = bishop; break;
-      case 'N': case 'n': promotion = knight; break;
-      case 'Q': case 'q': promotion = queen; break;
-      case 'R': case 'r': promotion = rook; break;
-      default:
-        platform::write_out("play: illegal promotion\n");
-        return 0;
-    }
   }
-  const int from = square_from_text(text[0], text[1]);
-  const int to = square_from_text(text[2], text[3]);
-  if (from < 0 || to < 0) return 0;
   move_list list;
   tables->gen_captures(pos, &list);
   tables->gen_quiets(pos, &list);

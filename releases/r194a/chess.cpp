@@ -2,29 +2,18 @@
 
 #include <cstring>
 
+#include "board/notation.h"
 #include "platform/output.h"
 
 namespace vesk::r194a {
 
 move_word chess::play(const char* text) {
-  if (!text) return 0;
-  const size_t len = std::strlen(text);
-  if (len < 4) return 0;
-  int promotion = 0;
-  if (len >= 5) {
-    switch (text[4]) {
-      case 'B': case 'b': promotion = bishop; break;
-      case 'N': case 'n': promotion = knight; break;
-      case 'Q': case 'q': promotion = queen; break;
-      case 'R': case 'r': promotion = rook; break;
-      default:
-        platform::write_out("play: illegal promotion\n");
-        return 0;
-    }
+  int from, to, promotion;
+  if (!core::read_coordinate_text(text, &from, &to, &promotion)) return 0;
+  if (promotion < 0) {
+    platform::write_out("play: illegal promotion\n");
+    return 0;
   }
-  const int from = square_from_text(text[0], text[1]);
-  const int to = square_from_text(text[2], text[3]);
-  if (from < 0 || to < 0) return 0;
   stack->reset_stack();
   gen_captures(stack, pos, static_cast<int>(pos->side), 0);
   gen_quiets(stack, pos, static_cast<int>(pos->side), 0);

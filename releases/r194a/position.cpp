@@ -11,17 +11,10 @@ namespace vesk::r194a {
 
 u64* position::piece_board(int piece, int c) { return piece_set(*this, piece, c); }
 
-u64 position::compute_pawn_key() const {
-  u64 key = 0;
-  for (int sq = 0; sq < 64; ++sq)
-    if (board[sq] == pawn) key ^= zobrist_piece[zobrist_row(pawn, color[sq])][sq];
-  return key;
-}
+u64 position::compute_pawn_key() const { return core::piece_square_keys(*this, true); }
 
 u64 position::compute_hash_key() const {
-  u64 key = 0;
-  for (int sq = 0; sq < 64; ++sq)
-    if (board[sq]) key ^= zobrist_piece[zobrist_row(board[sq], color[sq])][sq];
+  u64 key = core::piece_square_keys(*this, false);
   key ^= castle_key(castle_rights);
   if (ep_square >= 0 && ep_square < 64) key ^= zobrist_castle_ep[ep_square];
   key ^= side_key(side);
