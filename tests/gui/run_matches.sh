@@ -36,6 +36,8 @@ PAIRINGS=(
   "xb200-phalanx-noponder  xb:vesk200   xb:phalanx   2  -tc 0:10 -inc 0.2 -xponder"
   "uci200-fairymax-ponder  uci:vesk200  xb:fairymax  2  -tc 0:15 -mps 40 -ponder"
   "xb194a-xb200            xb:vesk194a  xb:vesk200   2  -tc 0:15 -mps 40 -xponder"
+  "xb194a-fairymax-ponder  xb:vesk194a  xb:fairymax  2  -tc 0:15 -mps 40 -ponder"
+  "uci194a-phalanx         uci:vesk194a xb:phalanx   2  -tc 0:10 -inc 0.2 -xponder"
 )
 
 # Opponents from Debian's packages: command line and the package it comes in.
