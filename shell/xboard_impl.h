@@ -26,6 +26,7 @@ struct xboard_state {
   bool game_over = false;
   bool display_board = false;
   bool analyzing = false;  // "analyze" until "exit"
+  bool force_while_pondering = false;  // "force" arrived during a ponder search
   bool lazy_init_done = false;
   std::string ponder_move;
   std::string usermove;
@@ -138,6 +139,7 @@ struct xboard_protocol {
         if (!xb.ponder_enabled || xb.has_held || !reply) return;
         if (!R::make(engine, reply)) return;
         xb.ponder_move = R::move_text(reply);
+        xb.force_while_pondering = false;
         if (R::print_hint) platform::out_printf("Vesk's Hint: %s\n", xb.ponder_move.c_str());
         R::reset_search_state(engine);
         s.limits.no_stop = 1;
@@ -287,6 +289,16 @@ struct xboard_protocol {
       if (xb.depth > 1 && xb.pondering) {
         // The opponent answered while we pondered.
         xb.usermove = text;
+        if (xb.force_while_pondering) {
+          // The GUI asked for force mode meanwhile: the ponder search ends
+          // as on a miss, the move is played and the engine does not answer.
+          xb.ponder_miss = true;
+          s.stop_requested = 1;
+          xb.pondering = false;
+          xb.await_signal = false;
+          lim.no_stop = 0;
+          return;
+        }
         if (text == xb.ponder_move) {
           xb.ponder_miss = false;
           s.stop_requested = 0;
@@ -355,6 +367,7 @@ struct xboard_protocol {
       R::on_eval(engine);
     } else if (line == "force") {
       xb.force_mode = true;
+      if (xb.pondering) xb.force_while_pondering = true;
     } else if (line == "hard") {
       xb.ponder_enabled = true;
     } else if (line == "easy") {

@@ -122,6 +122,23 @@ class XboardSession(unittest.TestCase):
         self.s.send('result 1/2-1/2 {adjourned}')
         self.assertTrue(self.s.quiet_for(r'^move ', 1.0))
 
+    def test_force_during_pondering_is_kept(self):
+        self.s.send('new')
+        self.s.send('hard')
+        self.s.send('st 1')
+        self.s.send('usermove e2e4')
+        m, _ = self.s.expect(MOVE)
+        reply = m.group(1)
+        # The engine now ponders; the GUI switches to force mode and moves.
+        self.s.send('force')
+        self.s.send('usermove d2d4')
+        self.assertTrue(self.s.quiet_for(r'^move ', 1.5))
+        board = self.fen().split()[0]
+        self.assertIn('PPP', board)
+        self.s.send('usermove ' + ('h7h6' if reply[:2] != 'h7' else 'a7a6'))
+        self.assertTrue(self.s.quiet_for(r'^move ', 1.0))
+        self.assertEqual(self.fen().split()[1], 'w')
+
     def test_resigns_when_lost(self):
         self.s.send('setboard kr6/8/8/8/8/8/1q6/7K w - - 0 1')
         self.s.send('sd 3')
