@@ -1,3 +1,4 @@
+#include "board/board_ops.h"
 #include "board/position.h"
 #include "board/tables.h"
 #include "board/zobrist.h"
@@ -6,19 +7,9 @@ namespace vesk::r200 {
 
 namespace {
 
-inline u64 zkey(int piece, int c, int sq) { return zobrist_piece[zobrist_row(piece, c)][sq]; }
+using core::corner_right;
+inline u64 zkey(int piece, int c, int sq) { return core::piece_key(piece, c, sq); }
 inline u64 side_key(u32 side) { return side == white ? zobrist_castle_ep[32] : zobrist_castle_ep[16]; }
-
-// Rights lost when a rook leaves or is taken on a corner.
-inline u32 corner_right(int sq) {
-  switch (sq) {
-    case 63: return 1;
-    case 56: return 2;
-    case 7: return 4;
-    case 0: return 8;
-    default: return 0;
-  }
-}
 
 }  // namespace
 
@@ -53,12 +44,8 @@ bool position::make_move(move_word m, undo_record* u) {
   hash_key ^= zobrist_castle_ep[castle_rights];
   ++fifty;
 
-  const u64 rot_from = set_mask[rot90_index[from]], rot_to = set_mask[rot90_index[to]];
-  const u64 l45_from = set_mask[rot45l_index[from]], l45_to = set_mask[rot45l_index[to]];
-  const u64 r45_from = set_mask[rot45r_index[from]], r45_to = set_mask[rot45r_index[to]];
-  occupied_rl90 ^= rot_from | rot_to;
-  occupied_rl45 ^= l45_from | l45_to;
-  occupied_rr45 ^= r45_from | r45_to;
+  core::toggle_rotated(*this, from);
+  core::toggle_rotated(*this, to);
   board[from] = 0;
   color[from] = empty_color;
   const u64 from_to = set_mask[from] | set_mask[to];
@@ -87,15 +74,7 @@ bool position::make_move(move_word m, undo_record* u) {
       if (to == u->ep_square && captured == pawn && board[to] == 0) {
         const int victim = us == white ? to + 8 : to - 8;
         if (board[victim] == pawn && color[victim] == them) {
-          occupied_rl90 ^= set_mask[rot90_index[victim]];
-          occupied_rl45 ^= set_mask[rot45l_index[victim]];
-          occupied_rr45 ^= set_mask[rot45r_index[victim]];
-          *piece_board(pawn, them) ^= set_mask[victim];
-          occupied_of(them) ^= set_mask[victim];
-          material_evaluation[them] -= 100;
-          --pawn_count[them];
-          board[victim] = 0;
-          color[victim] = empty_color;
+          core::lift_pawn(*this, them, victim, piece_value[pawn]);
           const u64 vk = zkey(pawn, them, victim);
           hash_key ^= vk;
           pawn_key ^= vk;
@@ -136,9 +115,8 @@ bool position::make_move(move_word m, undo_record* u) {
         const int passed = is_short ? start + 1 : start - 1;
         if (!(castle_rights & right) || attacked(from, them) || attacked(passed, them) ||
             attacked(to, them)) {
-          occupied_rl90 ^= rot_from | rot_to;
-          occupied_rl45 ^= l45_from | l45_to;
-          occupied_rr45 ^= r45_from | r45_to;
+          core::toggle_rotated(*this, from);
+          core::toggle_rotated(*this, to);
           board[from] = king;
           color[from] = static_cast<u8>(us);
           fifty = u->fifty;
@@ -153,19 +131,10 @@ bool position::make_move(move_word m, undo_record* u) {
         has_castled[us] = 1;
         hash_key ^= zkey(king, us, from) ^ zkey(king, us, to);
         castle_rights &= us == white ? ~3u : ~12u;
-        const int rfrom = is_short ? start + 3 : start - 4;
-        const int rto = is_short ? start + 1 : start - 1;
-        occupied_rl90 ^= set_mask[rot90_index[rfrom]] | set_mask[rot90_index[rto]];
-        occupied_rl45 ^= set_mask[rot45l_index[rfrom]] | set_mask[rot45l_index[rto]];
-        occupied_rr45 ^= set_mask[rot45r_index[rfrom]] | set_mask[rot45r_index[rto]];
-        board[rfrom] = 0;
-        color[rfrom] = empty_color;
-        const u64 rft = set_mask[rfrom] | set_mask[rto];
-        *piece_board(rook, us) ^= rft;
-        own ^= rft;
+        const int rfrom = core::castle_rook_from(us, is_short);
+        const int rto = core::castle_rook_to(us, is_short);
+        core::shift_rook(*this, us, rfrom, rto);
         hash_key ^= zkey(rook, us, rfrom) ^ zkey(rook, us, rto);
-        board[rto] = rook;
-        color[rto] = static_cast<u8>(us);
       } else {
         board[to] = king;
         color[to] = static_cast<u8>(us);
@@ -182,21 +151,13 @@ bool position::make_move(move_word m, undo_record* u) {
 
   if (captured) {
     fifty = 0;
-    occupied_rl90 |= rot_to;
-    occupied_rl45 |= l45_to;
-    occupied_rr45 |= r45_to;
-    *piece_board(captured, them) &= clear_mask[to];
-    occupied_of(them) &= clear_mask[to];
-    material_evaluation[them] -= piece_value[captured];
+    core::remove_captured(*this, captured, them, to, piece_value[captured]);
     const u64 ck = zkey(captured, them, to);
     hash_key ^= ck;
-    if (captured == pawn) {
-      --pawn_count[them];
+    if (captured == pawn)
       pawn_key ^= ck;
-    } else {
-      --piece_count(them);
-      if (captured == rook) castle_rights &= ~corner_right(to);
-    }
+    else if (captured == rook)
+      castle_rights &= ~corner_right(to);
   }
 
   side = static_cast<u32>(them);
@@ -241,9 +202,8 @@ void position::unmake_move(const undo_record* u) {
   int from, to, captured, promotion, piece;
   decode_move(u->move, &from, &to, &captured, &promotion, &piece);
 
-  occupied_rl90 ^= set_mask[rot90_index[from]] | set_mask[rot90_index[to]];
-  occupied_rl45 ^= set_mask[rot45l_index[from]] | set_mask[rot45l_index[to]];
-  occupied_rr45 ^= set_mask[rot45r_index[from]] | set_mask[rot45r_index[to]];
+  core::toggle_rotated(*this, from);
+  core::toggle_rotated(*this, to);
   board[to] = 0;
   color[to] = empty_color;
   const u64 from_to = set_mask[from] | set_mask[to];
@@ -256,16 +216,7 @@ void position::unmake_move(const undo_record* u) {
       u64& pawns = *piece_board(pawn, us);
       pawns ^= from_to;
       if (u->ep_capture) {
-        const int victim = us == white ? to + 8 : to - 8;
-        occupied_rl90 ^= set_mask[rot90_index[victim]];
-        occupied_rl45 ^= set_mask[rot45l_index[victim]];
-        occupied_rr45 ^= set_mask[rot45r_index[victim]];
-        *piece_board(pawn, them) |= set_mask[victim];
-        occupied_of(them) |= set_mask[victim];
-        material_evaluation[them] += 100;
-        ++pawn_count[them];
-        board[victim] = pawn;
-        color[victim] = static_cast<u8>(them);
+        core::drop_pawn(*this, them, us == white ? to + 8 : to - 8, piece_value[pawn]);
         captured = 0;
       }
       if (promotion) {
@@ -282,18 +233,8 @@ void position::unmake_move(const undo_record* u) {
       const int start = us == white ? 60 : 4;
       if (from == start && (to == start + 2 || to == start - 2)) {
         const bool is_short = to == start + 2;
-        const int rfrom = is_short ? start + 3 : start - 4;
-        const int rto = is_short ? start + 1 : start - 1;
-        occupied_rl90 ^= set_mask[rot90_index[rfrom]] | set_mask[rot90_index[rto]];
-        occupied_rl45 ^= set_mask[rot45l_index[rfrom]] | set_mask[rot45l_index[rto]];
-        occupied_rr45 ^= set_mask[rot45r_index[rfrom]] | set_mask[rot45r_index[rto]];
-        const u64 rft = set_mask[rfrom] | set_mask[rto];
-        *piece_board(rook, us) ^= rft;
-        occupied_of(us) ^= rft;
-        board[rto] = 0;
-        color[rto] = empty_color;
-        board[rfrom] = rook;
-        color[rfrom] = static_cast<u8>(us);
+        core::shift_rook(*this, us, core::castle_rook_to(us, is_short),
+                         core::castle_rook_from(us, is_short));
       }
       break;
     }
@@ -302,20 +243,7 @@ void position::unmake_move(const undo_record* u) {
       break;
   }
 
-  if (captured) {
-    occupied_rl90 |= set_mask[rot90_index[to]];
-    occupied_rl45 |= set_mask[rot45l_index[to]];
-    occupied_rr45 |= set_mask[rot45r_index[to]];
-    *piece_board(captured, them) |= set_mask[to];
-    occupied_of(them) |= set_mask[to];
-    board[to] = static_cast<u8>(captured);
-    color[to] = static_cast<u8>(them);
-    material_evaluation[them] += piece_value[captured];
-    if (captured == pawn)
-      ++pawn_count[them];
-    else
-      ++piece_count(them);
-  }
+  if (captured) core::restore_captured(*this, captured, them, to, piece_value[captured]);
   occupied = white_occupied | black_occupied;
 }
 

@@ -1,3 +1,4 @@
+#include "board/board_ops.h"
 #include "board/tables.h"
 #include "board/zobrist.h"
 #include "releases/r194a/position.h"
@@ -6,29 +7,10 @@ namespace vesk::r194a {
 
 namespace {
 
-inline u64 zkey(int piece, int c, int sq) { return zobrist_piece[zobrist_row(piece, c)][sq]; }
-
-// Rights lost when a rook leaves or is taken on a corner.
-inline u32 corner_right(int sq) {
-  switch (sq) {
-    case 63: return 1;
-    case 56: return 2;
-    case 7: return 4;
-    case 0: return 8;
-    default: return 0;
-  }
-}
-
-inline void toggle_rotated(position& p, int sq) {
-  p.occupied_rl90 ^= set_mask[rot90_index[sq]];
-  p.occupied_rl45 ^= set_mask[rot45l_index[sq]];
-  p.occupied_rr45 ^= set_mask[rot45r_index[sq]];
-}
-inline void set_rotated(position& p, int sq) {
-  p.occupied_rl90 |= set_mask[rot90_index[sq]];
-  p.occupied_rl45 |= set_mask[rot45l_index[sq]];
-  p.occupied_rr45 |= set_mask[rot45r_index[sq]];
-}
+using core::corner_right;
+using core::set_rotated;
+using core::toggle_rotated;
+inline u64 zkey(int piece, int c, int sq) { return core::piece_key(piece, c, sq); }
 
 inline i32 value_of(int piece) { return piece >= 0 && piece <= 6 ? piece_value[piece] : 0; }
 
@@ -104,13 +86,7 @@ bool position::make_move(move_word m) {
       if (captured == pawn && board[to] == 0) {
         const int victim = us == white ? to + 8 : to - 8;
         if (their_pawn_on(*this, victim, them)) {
-          toggle_rotated(*this, victim);
-          *piece_board(pawn, them) ^= set_mask[victim];
-          occupied_of(them) ^= set_mask[victim];
-          material_evaluation[them] -= piece_value[pawn];
-          --pawn_count[them];
-          board[victim] = 0;
-          color[victim] = empty_color;
+          core::lift_pawn(*this, them, victim, piece_value[pawn]);
           const u64 vk = zkey(pawn, them, victim);
           key ^= vk;
           pawn_key ^= vk;
@@ -167,18 +143,10 @@ bool position::make_move(move_word m) {
         has_castled[us] = 1;
         key ^= zkey(king, us, from) ^ zkey(king, us, to);
         castle_rights &= us == white ? ~3u : ~12u;
-        const int rfrom = is_short ? start + 3 : start - 4;
-        const int rto = is_short ? start + 1 : start - 1;
-        toggle_rotated(*this, rfrom);
-        toggle_rotated(*this, rto);
-        board[rfrom] = 0;
-        color[rfrom] = empty_color;
-        const u64 rft = set_mask[rfrom] | set_mask[rto];
-        *piece_board(rook, us) ^= rft;
-        own ^= rft;
+        const int rfrom = core::castle_rook_from(us, is_short);
+        const int rto = core::castle_rook_to(us, is_short);
+        core::shift_rook(*this, us, rfrom, rto);
         key ^= zkey(rook, us, rfrom) ^ zkey(rook, us, rto);
-        board[rto] = rook;
-        color[rto] = static_cast<u8>(us);
       } else {
         board[to] = king;
         color[to] = static_cast<u8>(us);
@@ -195,18 +163,12 @@ bool position::make_move(move_word m) {
 
   if (captured) {
     fifty = 0;
-    set_rotated(*this, to);
-    if (u64* set = piece_board(captured, them)) *set &= clear_mask[to];
-    occupied_of(them) &= clear_mask[to];
-    material_evaluation[them] -= value_of(captured);
+    core::remove_captured(*this, captured, them, to, value_of(captured));
     key ^= zkey(captured, them, to);
-    if (captured == pawn) {
-      --pawn_count[them];
+    if (captured == pawn)
       pawn_key ^= zkey(pawn, them, to);
-    } else {
-      --piece_count(them);
-      if (captured == rook) castle_rights &= ~corner_right(to);
-    }
+    else if (captured == rook)
+      castle_rights &= ~corner_right(to);
   }
 
   side = static_cast<u32>(them);
@@ -266,14 +228,7 @@ void position::unmake_move() {
       u64& pawns = *piece_board(pawn, us);
       pawns ^= from_to;
       if (r.flags & static_cast<i32>(flag_en_passant)) {
-        const int victim = us == white ? to + 8 : to - 8;
-        toggle_rotated(*this, victim);
-        *piece_board(pawn, them) |= set_mask[victim];
-        occupied_of(them) |= set_mask[victim];
-        material_evaluation[them] += piece_value[pawn];
-        ++pawn_count[them];
-        board[victim] = pawn;
-        color[victim] = static_cast<u8>(them);
+        core::drop_pawn(*this, them, us == white ? to + 8 : to - 8, piece_value[pawn]);
         captured = 0;
       }
       if (promotion) {
@@ -290,17 +245,8 @@ void position::unmake_move() {
       const int start = us == white ? 60 : 4;
       if (from == start && (to == start + 2 || to == start - 2)) {
         const bool is_short = to == start + 2;
-        const int rfrom = is_short ? start + 3 : start - 4;
-        const int rto = is_short ? start + 1 : start - 1;
-        toggle_rotated(*this, rfrom);
-        toggle_rotated(*this, rto);
-        const u64 rft = set_mask[rfrom] | set_mask[rto];
-        *piece_board(rook, us) ^= rft;
-        occupied_of(us) ^= rft;
-        board[rto] = 0;
-        color[rto] = empty_color;
-        board[rfrom] = rook;
-        color[rfrom] = static_cast<u8>(us);
+        core::shift_rook(*this, us, core::castle_rook_to(us, is_short),
+                         core::castle_rook_from(us, is_short));
       }
       break;
     }
@@ -309,18 +255,7 @@ void position::unmake_move() {
       break;
   }
 
-  if (captured) {
-    set_rotated(*this, to);
-    if (u64* set = piece_board(captured, them)) *set |= set_mask[to];
-    occupied_of(them) |= set_mask[to];
-    board[to] = static_cast<u8>(captured);
-    color[to] = static_cast<u8>(them);
-    material_evaluation[them] += value_of(captured);
-    if (captured == pawn)
-      ++pawn_count[them];
-    else
-      ++piece_count(them);
-  }
+  if (captured) core::restore_captured(*this, captured, them, to, value_of(captured));
   occupied = white_occupied | black_occupied;
   if (r.captured || promotion) {
     phase = phase_of(material_evaluation[0] + material_evaluation[1]);
