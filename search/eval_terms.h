@@ -12,6 +12,7 @@
 
 #include "board/attacks.h"
 #include "board/tables.h"
+#include "search/material.h"
 #include "search/pawns.h"
 
 namespace vesk::core {
@@ -354,6 +355,43 @@ i32 eval_pieces_of(const P& p, const pawn_info_record& info, int phase,
     if (w_minor - b_minor == 1 && b_pawns - w_pawns == 3) score += minor_imbalance_by_phase[ph];
   }
   return score;
+}
+
+// The evaluation driver of 2.00 and 1.94a.  A dead draw of the material
+// table scores 0.  Material, pawn structure and king safety make a quick
+// score that is returned at once when the material class is unknown and it
+// lies more than 255 outside the window; then the pieces and, in phase 2,
+// the endgame passers are added.  With class_adjustments (2.00) a drawish
+// balance is pulled 5 toward 0 and the side the class says cannot win
+// loses 10.  The terms are called in that order (the later ones read what
+// the pawn term published).  The score is from the side to move's view.
+template <class P, class Pawns, class King, class Pieces, class Passers>
+inline i32 evaluate_of(const P& p, const win_verdict& v, i32 alpha, i32 beta,
+                       bool class_adjustments, Pawns&& pawns_term, King&& king_term,
+                       Pieces&& pieces_term, Passers&& passers_term) {
+  if (v.win_class == win_drawish && v.draw_flag) return 0;
+  const i32 material = p.material_evaluation[1] - p.material_evaluation[0];
+  const i32 pawns = pawns_term();
+  const i32 king = king_term();
+  const bool white_to_move = p.side == 1u;
+  const i32 quick = king + pawns + material;
+  if (v.win_class == win_unknown) {
+    const i32 q = white_to_move ? quick : -quick;
+    if (q + 255 < alpha || q - 255 > beta) return q;
+  }
+  i32 score = quick + pieces_term();
+  if (p.phase == 2) score += passers_term();
+  if (class_adjustments) {
+    if (v.draw_flag) {
+      if (material > 0) score -= 5;
+      else if (material < 0) score += 5;
+    } else if (v.win_class == win_black && white_to_move) {
+      score -= 10;
+    } else if (v.win_class == win_white && !white_to_move) {
+      score -= 10;
+    }
+  }
+  return white_to_move ? score : -score;
 }
 
 }  // namespace vesk::core

@@ -21,8 +21,6 @@ namespace {
 move_list g_root_generated;
 move_list g_root_moves;
 
-inline bool is_capture_or_promotion(move_word m) { return (m & 0xFF000u) != 0; }
-
 // Common node entry: count the node, poll input now and then.  True when the
 // search has to stop.
 inline bool node_entry(chess& engine, i32 ply) {
@@ -85,7 +83,7 @@ int rate_moves(position* p, move_list* list) {
     }
     p->unmake_move(&u);
     ++legal;
-    if (is_capture_or_promotion(m))
+    if (is_tactical(m))
       list->score[i] = 50000;
     else if (move_piece(m) == pawn)
       list->score[i] = 25000;
@@ -118,41 +116,27 @@ i32 qsearch(chess& engine, position* p, i32 alpha, i32 beta, int check_known, i3
   if (!check_known) p->in_check = p->attacked(p->king_square[p->side], static_cast<int>(p->xside));
   search_state& s = search_vars;
   move_list list;
+  i32 threshold = 0;
   if (p->in_check) {
     engine.tables->gen_captures(p, &list);
     engine.tables->gen_quiets(p, &list);
     const int n = rate_moves(p, &list);
     if (n == 0) return ply - mate_score;
     if (n > 1) engine.score_moves(p, &list, 0, ply);
-    i32 best = alpha;
-    for (int i = 0; i < list.count; ++i) {
-      pick_next_move(&list, i);
-      undo_record u;
-      if (!p->make_move(list.move[i], &u)) continue;
-      const i32 score = -qsearch(engine, p, -beta, -alpha, 1, ply + 1);
-      p->unmake_move(&u);
-      if (s.search_stopped) return -stopped_score;
-      if (score > best) {
-        best = score;
-        if (best > alpha) {
-          if (best >= beta) return best;
-          alpha = best;
-        }
-      }
-    }
-    return best;
+  } else {
+    const i32 stand = evaluate(*p, alpha, beta);
+    if (stand >= beta) return stand;
+    if (stand > alpha) alpha = stand;
+    engine.tables->gen_captures(p, &list);
+    threshold = alpha - (p->material_evaluation[p->side] - p->material_evaluation[p->xside]) - 100;
+    engine.score_qs_captures(p, &list, ply);
   }
-  const i32 stand = evaluate(*p, alpha, beta);
-  if (stand >= beta) return stand;
-  if (stand > alpha) alpha = stand;
-  engine.tables->gen_captures(p, &list);
-  const i32 threshold =
-      alpha - (p->material_evaluation[p->side] - p->material_evaluation[p->xside]) - 100;
-  engine.score_qs_captures(p, &list, ply);
+  // Out of check, captures that cannot lift the score above alpha are passed over.
+  const bool filter = !p->in_check;
   i32 best = alpha;
   for (int i = 0; i < list.count; ++i) {
     pick_next_move(&list, i);
-    if (list.score[i] == -777777 || list.score[i] <= threshold) continue;
+    if (filter && (list.score[i] == king_capture_score || list.score[i] <= threshold)) continue;
     undo_record u;
     if (!p->make_move(list.move[i], &u)) continue;
     const i32 score = -qsearch(engine, p, -beta, -alpha, 1, ply + 1);
@@ -311,7 +295,7 @@ i32 search(chess& engine, position* p, i32 depth, i32 ply, i32 alpha, i32 beta, 
       bool done = false;
       score = 0;
       if (null_window && e == 0 && !cut_here && legal >= 5 && depth >= 300 &&
-          !is_capture_or_promotion(m)) {
+          !is_tactical(m)) {
         const int from_row = move_from(m) >> 3;
         if (!(move_piece(m) == pawn && (from_row == 2 || from_row == 6))) {
           score = -search(engine, p, new_depth - 120, ply + 1, -alpha - 1, -alpha, 1, child_pv);
@@ -345,7 +329,7 @@ i32 search(chess& engine, position* p, i32 depth, i32 ply, i32 alpha, i32 beta, 
   p->in_check = node_in_check;
   if (legal == 0) return node_in_check ? ply - mate_score : 0;
   if (best_move) {
-    if (!is_capture_or_promotion(best_move)) update_killers(engine, ply, best_move);
+    if (!is_tactical(best_move)) update_killers(engine, ply, best_move);
     const u32 d = static_cast<u32>(depth / 60);
     engine.history[us][move_from(best_move)][move_to(best_move)] += d * d;
   }

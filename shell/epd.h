@@ -13,8 +13,6 @@ using shell::load_epd;
 using shell::next_field;
 
 void run_epd(chess& engine);
-// Maps a suite path written for Windows to this system.
-std::string native_epd_path(const char* path);
 void reset_epd_state();
 
 }  // namespace vesk::r200

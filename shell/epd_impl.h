@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/library.h"
 #include "platform/output.h"
 #include "shell/line_io.h"
 
@@ -126,6 +127,15 @@ void run_epd(typename R::engine& engine) {
   const double percent = total > 0 ? 100.0 * solved / total : 0.0;
   platform::out_printf("total test: %d solved: %d percent: %.1f%%\n", total, solved, percent);
   lines.clear();
+}
+
+// The "test" command: loads the suite named by a path written for Windows
+// (mapped to this system) and runs it; a missing file is reported and the
+// engine carries on.
+template <class R>
+void run_suite(typename R::engine& engine, const char* windows_path) {
+  const std::string path = platform::native_path(windows_path ? windows_path : "");
+  if (load_epd(path.c_str()) >= 0) run_epd<R>(engine);
 }
 
 }  // namespace vesk::shell

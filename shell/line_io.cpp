@@ -79,6 +79,21 @@ void read_command_line(char* buffer, int size) {
   if (!my_file_read_line(stdin, buffer, size)) std::exit(0);
 }
 
+std::vector<std::string> split_words(std::string_view line) {
+  std::vector<std::string> words;
+  std::string w;
+  for (const char c : line) {
+    if (c == ' ' || c == '\t') {
+      if (!w.empty()) words.push_back(w);
+      w.clear();
+    } else {
+      w.push_back(c);
+    }
+  }
+  if (!w.empty()) words.push_back(w);
+  return words;
+}
+
 bool str_equal(std::string_view a, std::string_view b) { return a == b; }
 
 bool starts_with(std::string_view text, std::string_view prefix) {

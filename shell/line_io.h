@@ -8,7 +8,9 @@
 // reading of standard input goes through the platform reader.
 #pragma once
 #include <cstdio>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace vesk::shell {
 
@@ -40,6 +42,9 @@ bool my_file_read_line(std::FILE* stream, char* buffer, int size);
 // exit code 0.
 void read_command_line(char* buffer, int size);
 
+// The blank-separated words of a line.
+std::vector<std::string> split_words(std::string_view line);
+
 // Byte-for-byte equality.
 bool str_equal(std::string_view a, std::string_view b);
 // True when text begins with prefix.
@@ -59,6 +64,7 @@ using shell::read_line;
 using shell::read_stdin_line;
 using shell::reset_line_io_state;
 using shell::send;
+using shell::split_words;
 using shell::starts_with;
 using shell::stdin_line_size;
 using shell::str_equal;

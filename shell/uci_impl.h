@@ -68,21 +68,6 @@ inline void go_time_limits(const go_times& t, double hard_factor, bool* limited,
   }
 }
 
-inline std::vector<std::string> split_words(const char* line) {
-  std::vector<std::string> words;
-  std::string w;
-  for (const char* c = line; *c; ++c) {
-    if (*c == ' ' || *c == '\t') {
-      if (!w.empty()) words.push_back(w);
-      w.clear();
-    } else {
-      w.push_back(*c);
-    }
-  }
-  if (!w.empty()) words.push_back(w);
-  return words;
-}
-
 template <class R>
 struct uci_protocol {
   using engine_t = typename R::engine;

@@ -109,7 +109,7 @@ void r200_shell::perft(engine& e, int depth) { e.perft(depth); }
 move_word r200_shell::san(engine& e, const char* text) { return e.san_to_move(text); }
 
 void r200_shell::run_suite(engine& e, int n) {
-  if (load_epd(native_epd_path(epd_suite_path(n)).c_str()) >= 0) run_epd(e);
+  shell::run_suite<r200_shell>(e, epd_suite_path(n));
 }
 
 // --- release 2.00 entry points -------------------------------------------------

@@ -261,17 +261,7 @@ struct xboard_protocol {
   // level MPS BASE INC; BASE may be minutes or minutes:seconds and is not used.
   static void level(const std::string& line) {
     auto& s = R::search();
-    std::vector<std::string> w;
-    std::string cur;
-    for (char c : line) {
-      if (c == ' ') {
-        if (!cur.empty()) w.push_back(cur);
-        cur.clear();
-      } else {
-        cur.push_back(c);
-      }
-    }
-    if (!cur.empty()) w.push_back(cur);
+    const std::vector<std::string> w = split_words(line);
     const int mps = w.size() > 1 ? std::atoi(w[1].c_str()) : 0;
     double inc = w.size() > 3 ? std::atof(w[3].c_str()) : 0;
     if (inc < 0) inc = 0;

@@ -24,23 +24,10 @@ i32 eval_king_safety(const position& p) {
 i32 eval_passers_endgame(const position& p) { return eval_passers_endgame_of(p, pawn_info); }
 
 i32 evaluate(const position& p, i32 alpha, i32 beta) {
-  const win_verdict v = probe_win_table(p);
-  if (v.win_class == win_drawish && v.draw_flag) return 0;
-
-  const i32 material = p.material_evaluation[white] - p.material_evaluation[black];
-  const i32 pawns = eval_pawns(p);
-  const i32 king = eval_king_safety(p);
-  const bool white_to_move = p.side == static_cast<u32>(white);
-  const i32 quick = king + pawns + material;
-
-  if (v.win_class == win_unknown) {
-    const i32 q = white_to_move ? quick : -quick;
-    if (q + 255 < alpha || q - 255 > beta) return q;
-  }
-
-  i32 score = quick + eval_pieces(p);
-  if (p.phase == 2) score += eval_passers_endgame(p);
-  return white_to_move ? score : -score;
+  return core::evaluate_of(
+      p, probe_win_table(p), alpha, beta, false, [&] { return eval_pawns(p); },
+      [&] { return eval_king_safety(p); }, [&] { return eval_pieces(p); },
+      [&] { return eval_passers_endgame(p); });
 }
 
 void reset_eval_state() {

@@ -73,8 +73,7 @@ bool r194a_shell::take_back(engine& e) {
 bool r194a_shell::check_game_end(engine& e) { return r194a::check_game_end(e); }
 
 void r194a_shell::run_suite(engine& e, int n) {
-  const std::string path = platform::native_path(epd_suite_path(n));
-  if (shell::load_epd(path.c_str()) >= 0) shell::run_epd<r194a_shell>(e);
+  shell::run_suite<r194a_shell>(e, epd_suite_path(n));
 }
 
 void r194a_shell::after_analysis(engine&) { print_win_table_statistics(); }
