@@ -1,0 +1,111 @@
+// The board of release 1.85: bitboards without a king set, rotated
+// occupancies, keys without a side-to-move term, material by the piece
+// values of Vesk.ini, and a history of undo records inside the position.
+// There is no material key and no game phase (the evaluation keeps its game
+// stage itself).  Set-up, keys, the consistency check and the mirrored FEN
+// are the routines of position_shared.h, which 1.77, 1.73 and 1.61 run over
+// their own records.
+#pragma once
+#include <string>
+
+#include "board/attacks.h"
+#include "board/bits.h"
+#include "releases/r185/config.h"
+#include "releases/r185/position_shared.h"
+#include "releases/r194a/move.h"
+
+namespace vesk::r185 {
+
+using namespace vesk::core;
+using r194a::decode_move;
+using r194a::encode_move;
+using r194a::move_word;
+
+inline constexpr int black = 0;
+inline constexpr int white = 1;
+inline constexpr int empty_color = 255;
+
+// Undo records: one per half-move made since the set-up, at index ply.
+// Moves are refused well before the history is full, so that a search from
+// a long game still fits.
+inline constexpr int history_capacity = 2048;
+inline constexpr int history_limit = history_capacity - 64;
+
+// What make_move keeps for unmake_move (the repetition test reads hash_key).
+// The fifty-move counter, castling rights and en-passant square are kept at
+// full width.
+struct ply_record {
+  u32 last_move;  // last_move before the move
+  u8 from, to;
+  i32 piece, captured, promotion;
+  i32 flags;  // the move word's flags field
+  u32 castle_rights;
+  i32 ep_square;
+  u32 fifty;
+  u32 has_castled;  // the mover's
+  u32 in_check;
+  u64 hash_key, pawn_key;  // before the move
+};
+
+class position {
+ public:
+  position() = default;
+  virtual ~position() = default;
+
+  // Replaces the position by the one the FEN text describes.  A text that is
+  // no position (see position_problem: one king a side, no pawn on the first
+  // or last rank, at most 16 men a side) is refused: false, and the position
+  // stays as it was.
+  bool set_board(const char* fen);
+  // The set-up without the check, for tools that must take any text;
+  // returns in_check.
+  u32 set_board_unchecked(const char* fen);
+
+  // One line on standard output per inconsistency; the number of lines.
+  int check_board() const { return r185::check_board(*this, piece_value); }
+  // The FEN of the mirrored position, on standard output.
+  void print_mirror_fen() const {
+    r185::print_mirror_fen(board, color, side, castle_rights, ep_square, fifty, ply);
+  }
+  std::string mirror_fen() const {
+    return mirror_fen_text(board, color, side, castle_rights, ep_square, fifty, ply);
+  }
+  std::string fen() const;
+  void print_board() const;
+
+  bool attacked(int square, int s) const { return is_attacked(*this, square, s); }
+
+  // Keys from scratch, for checks.
+  u64 compute_hash_key() const { return position_hash_key(*this); }
+  u64 compute_pawn_key() const { return piece_square_keys(*this, true); }
+
+  u8 board[64]{};
+  u8 color[64]{};
+  u8 king_square[2]{};
+  ply_record ply_history[history_capacity]{};
+  u32 search_ply{};
+  u32 ply{};
+  u32 fifty{};
+  u32 side{};
+  u32 xside{};
+  u32 castle_rights{};
+  i32 ep_square{-1};
+  u32 last_move{};
+  u64 white_pawns{}, white_knights{}, white_bishops{}, white_rooks{}, white_queens{};
+  u64 white_occupied{};
+  u64 black_pawns{}, black_knights{}, black_bishops{}, black_rooks{}, black_queens{};
+  u64 black_occupied{};
+  u64 occupied{};
+  u64 occupied_rl45{};
+  u64 occupied_rr45{};
+  u64 occupied_rl90{};
+  u64 hash_key{};
+  u64 pawn_key{};
+  i32 material_evaluation[2]{};
+  i32 black_pieces{}, white_pieces{};
+  i32 pawn_count[2]{};
+  u32 in_check{};
+  u32 has_castled[2]{};
+};
+
+}  // namespace vesk::r185
