@@ -269,6 +269,46 @@ TEST_F(R185Board, CheckBoardReportsEachInconsistency) {
   }
 }
 
+// A record with the rooks-or-queens and bishops-or-queens sets (the shape
+// 1.77 and 1.73 give the position): the shared set-up fills them and the
+// shared check tests them.
+struct position_with_sets : r::position {
+  u64 white_rooks_queens{}, white_bishops_queens{};
+  u64 black_rooks_queens{}, black_bishops_queens{};
+};
+static_assert(r::has_combined_sets<position_with_sets>);
+static_assert(!r::has_combined_sets<r::position>);
+
+TEST_F(R185Board, CombinedSetsPlugIntoSetUpAndCheck) {
+  auto p = std::make_unique<position_with_sets>();
+  vesk::core::read_fen_fields(*p, start);
+  r::finish_set_board(*p, r::piece_value);
+  u64 want = 0;
+  for (const char* s : {"a1", "h1", "d1"}) want |= set_mask[sq(s)];
+  EXPECT_EQ(p->white_rooks_queens, want);
+  want = 0;
+  for (const char* s : {"c1", "f1", "d1"}) want |= set_mask[sq(s)];
+  EXPECT_EQ(p->white_bishops_queens, want);
+  want = 0;
+  for (const char* s : {"a8", "h8", "d8"}) want |= set_mask[sq(s)];
+  EXPECT_EQ(p->black_rooks_queens, want);
+
+  vesk::platform::output_capture cap;
+  EXPECT_EQ(r::check_board(*p, r::piece_value), 0);
+  EXPECT_EQ(cap.out, "");
+  p->white_rooks_queens &= ~set_mask[sq("a1")];
+  EXPECT_EQ(r::check_board(*p, r::piece_value), 1);
+  p->white_rooks_queens |= set_mask[sq("a1")];
+  p->black_bishops_queens &= ~set_mask[sq("c8")];
+  EXPECT_EQ(r::check_board(*p, r::piece_value), 1);
+  // Both colours are compared together: a set under the wrong colour passes.
+  p->black_bishops_queens |= set_mask[sq("c8")];
+  p->white_rooks_queens &= ~set_mask[sq("a1")];
+  p->black_rooks_queens |= set_mask[sq("a1")];
+  EXPECT_EQ(r::check_board(*p, r::piece_value), 0);
+  EXPECT_EQ(cap.out, "ERROR rooks_queens is bad!\nERROR bishops_queens is bad!\n");
+}
+
 // 1.85 and 1.94a key the same pieces, castling rights and en-passant
 // squares; only 1.94a adds a side-to-move term.
 TEST_F(R185Board, KeysAgreeWith194aBarTheSideTerm) {
