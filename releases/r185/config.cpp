@@ -91,16 +91,6 @@ const shell::ini_key<W> keys[] = {
     int_key("book_on", &W::book_on, 1, 0, 1),
 };
 
-void copy_piece_values() {
-  piece_value[0] = 0;
-  piece_value[1] = weights.pawn_value;
-  piece_value[2] = weights.knight_value;
-  piece_value[3] = weights.bishop_value;
-  piece_value[4] = weights.rook_value;
-  piece_value[5] = weights.queen_value;
-  piece_value[6] = weights.king_value;
-}
-
 ini_weights defaults() {
   ini_weights w{};
   shell::set_ini_defaults(std::span<const shell::ini_key<W>>(keys), w);
@@ -114,15 +104,25 @@ std::int32_t piece_value[7] = {0, 100, 325, 325, 500, 975, 10000};
 
 std::span<const shell::ini_key<ini_weights>> ini_table() { return keys; }
 
+void copy_piece_values(const ini_weights& w, std::int32_t out[7]) {
+  out[0] = 0;
+  out[1] = w.pawn_value;
+  out[2] = w.knight_value;
+  out[3] = w.bishop_value;
+  out[4] = w.rook_value;
+  out[5] = w.queen_value;
+  out[6] = w.king_value;
+}
+
 void set_ini_defaults() {
   shell::set_ini_defaults(ini_table(), weights);
-  copy_piece_values();
+  copy_piece_values(weights, piece_value);
 }
 
 int read_ini() {
   set_ini_defaults();
   const bool found = shell::read_ini_table(ini_file_name, ini_table(), weights);
-  copy_piece_values();
+  copy_piece_values(weights, piece_value);
   return found ? 1 : 0;
 }
 

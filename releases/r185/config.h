@@ -107,6 +107,10 @@ inline constexpr const char* ini_file_name = "Vesk.ini";
 // The key table, in matching order.
 std::span<const shell::ini_key<ini_weights>> ini_table();
 
+// The piece-value table (none, pawn .. king) from the six *_value settings;
+// releases 1.73 and 1.77 fill theirs from their own settings the same way.
+void copy_piece_values(const ini_weights& w, std::int32_t out[7]);
+
 // Every setting (and the piece-value table) back to its default.
 void set_ini_defaults();
 // set_ini_defaults, then reads Vesk.ini from the working directory.
