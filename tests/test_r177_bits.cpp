@@ -1,4 +1,4 @@
-// Bit scans and sliding-table builders of releases 1.61 to 1.77.
+// Bit scans, sliding-table builders and attack queries of releases 1.61 to 1.77.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,7 +11,9 @@
 #include "board/bits.h"
 #include "board/tables.h"
 #include "releases/r177/attack_tables.h"
+#include "releases/r177/attacks.h"
 #include "releases/r177/bitscan.h"
+#include "releases/r177/position.h"
 
 namespace {
 
@@ -138,6 +140,57 @@ TEST_F(R177Tables, BuildersProduceTheSharedTables) {
   const int byte = (1 << 3) | (1 << 5);  // d4 and f4 occupied
   EXPECT_EQ((*table)[d4][byte], squares({"a4", "b4", "c4", "e4", "f4"}));
   EXPECT_EQ((*table)[sq("a8")][0], 0u);
+}
+
+class R177Attacks : public R177Tables {
+ protected:
+  r::position& set(const char* fen) {
+    EXPECT_TRUE(pos_->set_board(fen)) << fen;
+    return *pos_;
+  }
+  std::vector<int> of_type(int piece, int side, const char* target) {
+    std::int32_t out[32];
+    const int n = pos_->attackers_of_type(piece, side, sq(target), out);
+    return std::vector<int>(out, out + n);
+  }
+  std::unique_ptr<r::position> pos_ = std::make_unique<r::position>();
+};
+
+TEST_F(R177Attacks, AttackersOfTypeWhiteDescendingBlackAscending) {
+  set("1n2k3/8/5n2/8/8/5N2/8/1N2K3 w - - 0 1");
+  EXPECT_EQ(of_type(2, 1, "d2"), (std::vector<int>{57, 45}));  // b1, then f3
+  EXPECT_EQ(of_type(2, 0, "d7"), (std::vector<int>{1, 21}));   // b8, then f6
+  EXPECT_EQ(of_type(2, 7, "d7"), (std::vector<int>{1, 21}));   // any other colour is Black
+  EXPECT_EQ(of_type(1, 1, "d2"), (std::vector<int>{}));        // pawns are not listed
+  EXPECT_EQ(of_type(6, 1, "d2"), (std::vector<int>{60}));
+  EXPECT_EQ(of_type(6, 0, "d2"), (std::vector<int>{}));
+
+  // The order can be asked for explicitly.
+  std::int32_t out[8];
+  ASSERT_EQ(r::attackers_of_type(*pos_, 2, 1, sq("d2"), out, r::square_order::ascending), 2);
+  EXPECT_EQ(out[0], 45);
+  EXPECT_EQ(out[1], 57);
+
+  // Three White queens on one target: highest square first.
+  set("4k3/8/3Q4/8/Q7/8/8/3QK1Q1 w - - 0 1");
+  EXPECT_EQ(of_type(5, 1, "d4"), (std::vector<int>{sq("g1"), sq("d1"), sq("a4"), sq("d6")}));
+}
+
+TEST_F(R177Attacks, QueriesOnTheCombinedSetPosition) {
+  // Two pawns attacking one square count once; attackers_to names one of them.
+  set("4k3/8/8/8/2P1P3/8/8/4K3 w - - 0 1");
+  EXPECT_EQ(pos_->count_attackers(sq("d5"), 1), 1);
+  EXPECT_EQ(pos_->attackers_to(sq("d5")), squares({"c4"}));
+  EXPECT_TRUE(pos_->attacked(sq("d5"), 1));
+  EXPECT_FALSE(pos_->attacked(sq("d5"), 2));
+
+  // A queen found through the rook and bishop lines, and in check after the set-up.
+  set("4k3/8/8/8/8/8/3q4/4K3 w - - 0 1");
+  EXPECT_EQ(pos_->in_check, 1u);
+  EXPECT_EQ(pos_->count_attackers(sq("e1"), 0), 1);
+  EXPECT_EQ(pos_->attackers_to(sq("d1")), squares({"d2", "e1"}));
+  EXPECT_TRUE(pos_->attacked(sq("a5"), 0));
+  EXPECT_FALSE(pos_->attacked(sq("a4"), 0));
 }
 
 }  // namespace
