@@ -22,20 +22,25 @@ inline int count_repetitions(int ply, int fifty, unsigned long long key, KeyAt k
   return n;
 }
 
-// Kings alone, a lone minor piece, minor against minor, or two knights
-// against the bare king: looked at only in phase 2 without pawns.
+// Squares of one colour (a8, the square 0, among them): a bishop never
+// leaves the set it stands on.
+inline constexpr unsigned long long one_colour_squares = 0xAA55AA55AA55AA55ULL;
+
+// True only where no sequence of legal moves can mate: bare kings; a king
+// and one knight or bishop against the bare king; kings and bishops alone,
+// every bishop (of either side, any number) on squares of one colour.  Minor
+// against minor or two knights against the bare king are not drawn: a mate
+// can still be helped into being there.
 template <class P>
 inline bool insufficient_material(const P& p) {
-  if (p.phase != 2 || p.pawn_count[0] || p.pawn_count[1]) return false;
-  const int wp = p.white_pieces, bp = p.black_pieces;
-  const int wm = p.material_evaluation[1], bm = p.material_evaluation[0];
-  constexpr int rook_value = 500;
-  if (wp == 0 && bp == 0) return true;
-  if (wp + bp == 1 && wm + bm < rook_value) return true;
-  if (wp == 1 && bp == 1 && wm < rook_value && bm < rook_value) return true;
-  if (wp == 2 && bp == 0 && __builtin_popcountll(p.white_knights) == 2) return true;
-  if (bp == 2 && wp == 0 && __builtin_popcountll(p.black_knights) == 2) return true;
-  return false;
+  if (p.white_pawns | p.black_pawns | p.white_rooks | p.black_rooks | p.white_queens |
+      p.black_queens)
+    return false;
+  const unsigned long long knights = p.white_knights | p.black_knights;
+  const unsigned long long bishops = p.white_bishops | p.black_bishops;
+  if (__builtin_popcountll(knights) + __builtin_popcountll(bishops) <= 1) return true;
+  if (knights) return false;
+  return (bishops & one_colour_squares) == 0 || (bishops & ~one_colour_squares) == 0;
 }
 
 // The result line of a finished game, or an empty text while it goes on.

@@ -6,10 +6,13 @@
 #include <set>
 
 #include "board/attacks.h"
+#include "board/gameend.h"
 #include "board/perft.h"
 #include "board/zobrist.h"
 #include "board_test_util.h"
 #include "platform/output.h"
+#include "releases/r194a/chess.h"
+#include "releases/r194a/gameend.h"
 #include "shell/chess.h"
 
 using namespace vesk::r200;
@@ -639,6 +642,53 @@ TEST(Perft, ReportTable) {
   EXPECT_EQ(cap.out,
             "Error (depth must be from 1 to 10): perft 0\n"
             "Error (depth must be from 1 to 10): perft 11\n");
+}
+
+// --- game end: the insufficient-material claim ----------------------------
+
+// The draw is claimed only where no sequence of legal moves can mate; both
+// engines adjudicate through the same rule.
+TEST(GameEnd, InsufficientMaterialOnlyWhereNoMateIsPossible) {
+  vesk::testing::init_board_tables();
+  const std::string draw = "1/2-1/2 {Vesk: insufficient material}\n";
+  struct row {
+    const char* fen;
+    bool drawn;
+  } rows[] = {
+      {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", true},           // bare kings
+      {"4k3/8/8/8/8/8/8/4KN2 w - - 0 1", true},          // knight against the bare king
+      {"4k3/8/8/8/8/8/8/4KB2 b - - 0 1", true},          // bishop against the bare king
+      {"4kn2/8/8/8/8/8/8/4K3 w - - 0 1", true},          // Black's lone knight
+      {"4kb2/8/8/8/8/8/8/2B1K3 w - - 0 1", true},        // bishops on dark squares, one a side
+      {"4kb2/8/8/6B1/8/4B3/8/2B1K3 w - - 0 1", true},    // four bishops, all dark
+      {"b1b1k3/8/8/8/8/8/8/4K3 b - - 0 1", true},        // two light bishops of one side
+      {"4k3/8/8/8/8/8/8/4KNN1 w - - 0 1", false},        // two knights: mate can be helped
+      {"4k3/8/8/8/8/8/8/4KNN1 b - - 0 1", false},
+      {"4kn2/8/8/8/8/8/8/4KB2 w - - 0 1", false},        // minor against minor
+      {"4kn2/8/8/8/8/8/8/4KN2 b - - 0 1", false},
+      {"4kb2/8/8/8/8/8/8/4KB2 w - - 0 1", false},        // bishops on both colours
+      {"4k3/8/8/8/8/8/8/2B1KB2 w - - 0 1", false},       // the bishop pair
+      {"4k3/8/8/8/8/8/8/3NKB2 w - - 0 1", false},        // bishop and knight
+      {"4k3/8/8/8/8/8/8/4KR2 w - - 0 1", false},         // rook
+      {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", false},        // pawn
+      {"4kq2/8/8/8/8/8/8/4K3 w - - 0 1", false},         // queen
+      {"bbbbkbbb/bbbbbbbb/8/8/8/8/8/4K3 w - - 0 1", false},  // fifteen bishops, both colours
+      {"b1b1k1b1/1b1b1b1b/8/8/8/8/8/4K3 w - - 0 1", true},   // seven, all light: still no mate
+  };
+  position p;
+  vesk::r194a::chess engine194;
+  for (const row& r : rows) {
+    ASSERT_TRUE(p.set_board(r.fen)) << r.fen;
+    EXPECT_EQ(game_end_text(&p), r.drawn ? draw : "") << "2.00: " << r.fen;
+    ASSERT_TRUE(engine194.pos->set_board(r.fen)) << r.fen;
+    EXPECT_EQ(vesk::r194a::game_end_text(engine194), r.drawn ? draw : "") << "1.94a: " << r.fen;
+  }
+  // The claim is printed once, by the engine's game-end check.
+  chess engine;
+  engine.pos->set_board("4k3/8/8/8/8/8/8/4KB2 w - - 0 1");
+  vesk::platform::output_capture cap;
+  EXPECT_TRUE(engine.check_game_end());
+  EXPECT_EQ(cap.out, draw);
 }
 
 }  // namespace

@@ -158,9 +158,8 @@ TEST_F(Notation, GameEndLines) {
     const char* fen;
     const char* text;
   } rows[] = {
-      {"4k3/8/8/8/8/8/8/4KNN1 w - - 0 1", "1/2-1/2 {Vesk: insufficient material}\n"},
-      {"4k3/8/8/8/8/8/8/4KNN1 b - - 0 1", "1/2-1/2 {Vesk: insufficient material}\n"},
-      {"4kn2/8/8/8/8/8/8/4KB2 w - - 0 1", "1/2-1/2 {Vesk: insufficient material}\n"},
+      {"4k3/8/8/8/8/8/8/4KNN1 w - - 0 1", ""},  // mate is still possible
+      {"4kn2/8/8/8/8/8/8/4KB2 w - - 0 1", ""},
       {"4k3/8/8/8/8/8/8/4KB2 w - - 0 1", "1/2-1/2 {Vesk: insufficient material}\n"},
       {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", "1/2-1/2 {Vesk: insufficient material}\n"},
       {"4k3/8/8/8/8/8/8/4KR2 w - - 0 1", ""},
