@@ -77,42 +77,51 @@ void restart(int fd, bool from_string, std::string data) {
 
 }  // namespace
 
-bool read_line_part(std::string& out, std::size_t max_chars) {
+bool read_line_limited(std::string& out, std::size_t max_chars, std::size_t* length) {
   out.clear();
-  if (max_chars == 0) return true;
+  std::size_t dropped = 0;  // bytes of an over-long line already let go
   std::size_t scanned = 0;  // bytes after pos known to hold no newline
-  std::size_t take = 0;
+  bool any = false;
+  bool newline = false;
+  std::size_t take = 0;     // bytes of the line still buffered (newline excluded)
   for (;;) {
-    std::size_t limit = std::min(buffered(), max_chars);
+    const std::size_t avail = buffered();
     const char* start = g_in.buf.data() + g_in.pos;
-    const void* nl = std::memchr(start + scanned, '\n', limit - scanned);
+    const void* nl = std::memchr(start + scanned, '\n', avail - scanned);
     if (nl != nullptr) {
-      take = static_cast<std::size_t>(static_cast<const char*>(nl) - start) + 1;
+      take = static_cast<std::size_t>(static_cast<const char*>(nl) - start);
+      newline = true;
+      any = true;
       break;
     }
-    if (limit == max_chars) {
-      take = limit;
-      break;
+    if (avail >= 2 && avail - 2 > max_chars) {
+      // Too long whatever follows: let go of all but the last byte, which
+      // may be the "\r" of a "\r\n" still to come.
+      dropped += avail - 1;
+      g_in.pos += avail - 1;
+      scanned = 1;
+      any = true;
+    } else {
+      scanned = avail;
     }
-    scanned = limit;
     if (!fill()) {
       take = buffered();
+      any = any || take > 0;
       break;
     }
   }
-  out.assign(g_in.buf, g_in.pos, take);
-  g_in.pos += take;
-  return take > 0;
-}
-
-bool read_line(std::string& out) {
-  if (!read_line_part(out, std::string::npos)) return false;
-  if (!out.empty() && out.back() == '\n') {
-    out.pop_back();
-    if (!out.empty() && out.back() == '\r') out.pop_back();
-  }
+  if (!any) return false;
+  const char* start = g_in.buf.data() + g_in.pos;
+  std::size_t content = take;
+  if (newline && content > 0 && start[content - 1] == '\r') --content;
+  const std::size_t total = dropped + content;
+  if (length != nullptr) *length = total;
+  if (total <= max_chars) out.assign(start, content);
+  g_in.pos += take + (newline ? 1 : 0);
   return true;
 }
+
+bool read_line(std::string& out) { return read_line_limited(out, std::string::npos, nullptr); }
 
 int read_byte() {
   if (buffered() == 0 && !fill()) return -1;

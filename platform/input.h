@@ -8,15 +8,18 @@
 
 namespace vesk::platform {
 
-// Reads one line.  Drops a trailing "\n" and a "\r" before it, nothing else.
-// A last line without a newline is returned as it stands.  False at end of
-// input (or after a read error, see stdin_error).
+// Reads one whole line, however long.  Drops a trailing "\n" and a "\r"
+// before it, nothing else.  A last line without a newline is returned as it
+// stands.  False at end of input (or after a read error, see stdin_error).
 bool read_line(std::string& out);
 
-// Reads at most max_chars bytes, stopping after the first "\n" (which is
-// kept), like fgets with a buffer of max_chars + 1.  False when nothing could
-// be read: end of input or a read error.
-bool read_line_part(std::string& out, std::size_t max_chars);
+// Reads one whole line as read_line does, but keeps it only when it holds at
+// most max_chars characters (line end dropped): a longer line is read to its
+// end all the same and out is left empty, so that no part of it is ever
+// taken for a line of its own.  *length (when given) receives the line's
+// length.  At most about max_chars bytes are held at a time.  False at end
+// of input.
+bool read_line_limited(std::string& out, std::size_t max_chars, std::size_t* length);
 
 // Next byte of input, or -1 at end of input (or after a read error).
 int read_byte();

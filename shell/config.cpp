@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/output.h"
+#include "shell/line_io.h"
 
 namespace vesk::shell {
 namespace {
@@ -33,14 +34,9 @@ bool read_ini_lines(const char* file_name,
     return false;
   }
   char line[ini_line_size];
-  while (std::fgets(line, sizeof line, f) != nullptr) {
-    std::size_t n = std::strlen(line);
-    if (n > 0 && line[n - 1] == '\n') {
-      --n;
-      if (n > 0 && line[n - 1] == '\r') --n;
-    }
+  while (read_file_line(f, line, sizeof line)) {
     if (line[0] == '#') continue;
-    on_line(std::string_view(line, n));
+    on_line(std::string_view(line));
   }
   std::fclose(f);
   return true;

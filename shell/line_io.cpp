@@ -17,29 +17,66 @@ void reset_line_io_state() { uci_mode = false; }
 
 namespace {
 
-void drop_line_end(char* buffer) {
-  std::size_t n = std::strlen(buffer);
-  if (n > 0 && buffer[n - 1] == '\n') {
-    buffer[--n] = '\0';
-    if (n > 0 && buffer[n - 1] == '\r') buffer[--n] = '\0';
-  }
+void note_refused(std::size_t length, int size) {
+  platform::err_printf("line of %zu characters ignored: longer than %d\n", length,
+                       size - 1);
 }
 
-// fgets on standard input: at most size - 1 bytes up to and including the
-// first newline.  False when nothing could be read.
-bool read_stdin_part(char* buffer, int size) {
+// Copies a line that was read whole into buffer, or leaves the buffer empty
+// when it does not fit (the line is refused whole, never cut in two).
+void store_line(const std::string& line, std::size_t length, char* buffer, int size) {
+  if (length > static_cast<std::size_t>(size - 1)) {
+    note_refused(length, size);
+    buffer[0] = '\0';
+    return;
+  }
+  std::memcpy(buffer, line.data(), line.size());
+  buffer[line.size()] = '\0';
+}
+
+// One whole line of standard input into buffer (at most size - 1
+// characters, line end dropped).  False when nothing could be read.
+bool read_stdin_whole(char* buffer, int size) {
   if (size <= 0) return false;
-  std::string part;
-  if (!platform::read_line_part(part, static_cast<std::size_t>(size - 1))) {
+  std::string line;
+  std::size_t length = 0;
+  if (!platform::read_line_limited(line, static_cast<std::size_t>(size - 1), &length)) {
     buffer[0] = '\0';
     return false;
   }
-  std::memcpy(buffer, part.data(), part.size());
-  buffer[part.size()] = '\0';
+  store_line(line, length, buffer, size);
   return true;
 }
 
 }  // namespace
+
+bool read_file_line(std::FILE* stream, char* buffer, int size) {
+  if (size <= 0) return false;
+  const std::size_t max_chars = static_cast<std::size_t>(size - 1);
+  std::string line;
+  std::size_t length = 0;
+  int last = -1;
+  bool newline = false;
+  for (int c; (c = std::getc(stream)) != EOF;) {
+    if (c == '\n') {
+      newline = true;
+      break;
+    }
+    if (line.size() <= max_chars) line.push_back(static_cast<char>(c));
+    ++length;
+    last = c;
+  }
+  if (length == 0 && !newline) {
+    buffer[0] = '\0';
+    return false;
+  }
+  if (newline && last == '\r') {
+    --length;
+    if (line.size() > length) line.resize(length);
+  }
+  store_line(line, length, buffer, size);
+  return true;
+}
 
 void fatal(const char* format, ...) {
   va_list ap;
@@ -51,8 +88,7 @@ void fatal(const char* format, ...) {
 }
 
 void read_line(char* buffer, int size) {
-  if (!read_stdin_part(buffer, size)) std::exit(0);
-  drop_line_end(buffer);
+  if (!read_stdin_whole(buffer, size)) std::exit(0);
 }
 
 void read_stdin_line(char* buffer) { read_line(buffer, stdin_line_size); }
@@ -60,18 +96,19 @@ void read_stdin_line(char* buffer) { read_line(buffer, stdin_line_size); }
 bool my_file_read_line(std::FILE* stream, char* buffer, int size) {
   if (size <= 0) return false;
   if (stream == stdin) {
-    if (!read_stdin_part(buffer, size)) {
+    if (!read_stdin_whole(buffer, size)) {
       if (platform::stdin_error())
         fatal("my_file_read_line(): fgets(): %s\n",
               std::strerror(platform::input_error_number()));
       return false;
     }
-  } else if (std::fgets(buffer, size, stream) == nullptr) {
-    buffer[0] = '\0';
-    if (std::feof(stream) || !std::ferror(stream)) return false;
+    return true;
+  }
+  errno = 0;
+  if (!read_file_line(stream, buffer, size)) {
+    if (!std::ferror(stream)) return false;
     fatal("my_file_read_line(): fgets(): %s\n", std::strerror(errno));
   }
-  drop_line_end(buffer);
   return true;
 }
 

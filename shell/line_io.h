@@ -3,8 +3,10 @@
 // Release-neutral (namespace vesk::shell); 2.00 and 1.94a use them as
 // vesk::r200 names, 1.73 to 1.85 use read_stdin_line.
 //
-// Every reader drops a trailing "\n" and a "\r" before it, nothing else; a
-// line longer than the buffer comes back in buffer-sized pieces.  All
+// Every reader drops a trailing "\n" and a "\r" before it, nothing else.
+// Every reader takes a line whole: a line longer than the buffer is refused
+// whole (the buffer comes back empty and a note goes to standard error),
+// never cut into pieces that would be read as lines of their own.  All
 // reading of standard input goes through the platform reader.
 #pragma once
 #include <cstdio>
@@ -32,10 +34,15 @@ inline constexpr int stdin_line_size = 65536;
 // read_line with a buffer of stdin_line_size characters.
 void read_stdin_line(char* buffer);
 
+// Reads one whole line of a file other than standard input into buffer (at
+// most size - 1 characters; a longer line is refused whole).  False at end
+// of file or on a read error (ferror tells them apart).
+bool read_file_line(std::FILE* stream, char* buffer, int size);
+
 // Reads one line of stream into buffer (at most size - 1 characters).
 // False at end of file; a read error ends the process through fatal with
 // "my_file_read_line(): fgets(): <reason>".  Standard input is read through
-// the platform reader, other streams with fgets.
+// the platform reader, other streams with read_file_line.
 bool my_file_read_line(std::FILE* stream, char* buffer, int size);
 
 // my_file_read_line on standard input; end of input ends the process with
@@ -60,6 +67,7 @@ namespace vesk::r200 {
 using shell::fatal;
 using shell::my_file_read_line;
 using shell::read_command_line;
+using shell::read_file_line;
 using shell::read_line;
 using shell::read_stdin_line;
 using shell::reset_line_io_state;

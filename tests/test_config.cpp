@@ -133,16 +133,21 @@ TEST_F(Config, MissingFileKeepsTheSettings) {
   EXPECT_EQ(r200::book_path, "a.bin");
 }
 
-TEST_F(Config, LongLinesAreReadInPieces) {
-  // 127 characters per piece: the path keeps what fits in the first piece,
-  // and the rest of the line is read as lines of its own.
-  std::string long_path(300, 'p');
-  read_ini_of("egbb_path=" + long_path + "\nhash_size=16\n");
-  EXPECT_EQ(r200::egbb_path, std::string(117, 'p'));
+TEST_F(Config, LongLinesAreRefusedWhole) {
+  // At most 127 characters a line: a longer line is skipped whole, with a
+  // note; no piece of it is read as a line of its own.
+  const std::string long_path(300, 'p');
+  write_file("Vesk200.ini", "egbb_path=" + long_path + "\nhash_size=16\n" +
+                                std::string(127, '#') + "hash_size=128\n");
+  vp::output_capture cap;
+  EXPECT_TRUE(r200::read_ini());
+  EXPECT_EQ(r200::egbb_path, std::string(38, ' '));
   EXPECT_EQ(r200::hash_size, 16);
-
-  std::string filler(127, '#');
-  read_ini_of(filler + "hash_size=128\n");
+  EXPECT_EQ(cap.err,
+            "line of 310 characters ignored: longer than 127\n"
+            "line of 140 characters ignored: longer than 127\n");
+  // 127 characters and a "\r\n" still fit.
+  read_ini_of("hash_size=" + std::string(114, '0') + "128\r\n");
   EXPECT_EQ(r200::hash_size, 128);
 }
 

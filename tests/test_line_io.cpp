@@ -53,39 +53,53 @@ TEST(LineIoWords, EqualityAndPrefix) {
   EXPECT_TRUE(r200::starts_with("go", ""));
 }
 
-TEST_F(LineIo, ReadLineDropsLineEndsAndSplitsLongLines) {
+TEST_F(LineIo, ReadLineDropsLineEndsAndRefusesLongLinesWhole) {
   struct Case {
     std::string input;
     int size;
     std::vector<std::string> lines;
+    std::string err;  // notes on standard error
   };
   const std::string x300(300, 'x');
+  const std::string note255 = "line of 300 characters ignored: longer than 255\n";
   const Case cases[] = {
-      {"uci\n", 256, {"uci"}},
-      {"uci\r\n", 256, {"uci"}},
-      {"uci", 256, {"uci"}},  // last line without a newline
-      {"\nquit\n", 256, {"", "quit"}},
-      {"a\r\rb\n", 256, {"a\r\rb"}},
-      {x300 + "\nisready\n", 256, {std::string(255, 'x'), std::string(45, 'x'), "isready"}},
-      {std::string(255, 'y') + "\n", 256, {std::string(255, 'y')}},
-      {std::string(255, 'y') + "\n", 255, {std::string(254, 'y'), "y"}},
+      {"uci\n", 256, {"uci"}, ""},
+      {"uci\r\n", 256, {"uci"}, ""},
+      {"uci", 256, {"uci"}, ""},  // last line without a newline
+      {"\nquit\n", 256, {"", "quit"}, ""},
+      {"a\r\rb\n", 256, {"a\r\rb"}, ""},
+      // An over-long line is one line, refused whole: its tail never runs.
+      {x300 + "\nisready\n", 256, {"", "isready"}, note255},
+      {std::string(255, 'x') + "usermove e2e4\nquit\n", 256, {"", "quit"},
+       "line of 268 characters ignored: longer than 255\n"},
+      {x300 + "\r\nquit", 256, {"", "quit"}, note255},
+      {x300, 256, {""}, note255},  // the last line, without a newline
+      {std::string(255, 'y') + "\n", 256, {std::string(255, 'y')}, ""},
+      {std::string(255, 'y') + "\r\n", 256, {std::string(255, 'y')}, ""},
+      {std::string(255, 'y') + "\n", 255, {""},
+       "line of 255 characters ignored: longer than 254\n"},
+      {std::string(254, 'y') + "\r\r\n", 256, {std::string(254, 'y') + "\r"}, ""},
   };
   for (const Case& c : cases) {
     vp::set_input_string(c.input);
+    vp::output_capture cap;
     EXPECT_EQ(read_lines(c.size, static_cast<int>(c.lines.size())), c.lines)
         << "input: " << c.input.substr(0, 20) << " size " << c.size;
+    EXPECT_EQ(cap.err, c.err) << "input: " << c.input.substr(0, 20);
   }
 }
 
-TEST_F(LineIo, ReadStdinLineTakesLongLines) {
-  vp::set_input_string(std::string(70000, 'p') + "\r\nnext\n");
+TEST_F(LineIo, ReadStdinLineRefusesOverLongLinesWhole) {
+  vp::set_input_string(std::string(70000, 'p') + "\r\nnext\n" + std::string(65535, 'q') + "\n");
+  vp::output_capture cap;
   std::vector<char> buf(r200::stdin_line_size);
   r200::read_stdin_line(buf.data());
-  EXPECT_EQ(std::string(buf.data()), std::string(65535, 'p'));
-  r200::read_stdin_line(buf.data());
-  EXPECT_EQ(std::string(buf.data()), std::string(70000 - 65535, 'p'));
+  EXPECT_EQ(std::string(buf.data()), "");
+  EXPECT_EQ(cap.err, "line of 70000 characters ignored: longer than 65535\n");
   r200::read_stdin_line(buf.data());
   EXPECT_EQ(std::string(buf.data()), "next");
+  r200::read_stdin_line(buf.data());
+  EXPECT_EQ(std::string(buf.data()), std::string(65535, 'q'));
 }
 
 TEST_F(LineIo, EndOfInputEndsTheProcessWithCodeZero) {
@@ -142,21 +156,27 @@ TEST_F(LineIo, ReadErrorOnStandardInput) {
 }
 
 TEST_F(LineIo, FileLinesFromOtherStreamsAndFromStdin) {
+  const char* text = "one\r\ntwo\nlong-line\n\nseven!!\r\nlast";
   std::FILE* f = std::tmpfile();
   ASSERT_NE(f, nullptr);
-  std::fputs("one\r\ntwo\nlong-line\n\nlast", f);
+  std::fputs(text, f);
   std::rewind(f);
   char buf[8];
   std::vector<std::string> got;
+  vp::output_capture cap;
   while (r200::my_file_read_line(f, buf, sizeof buf)) got.emplace_back(buf);
   std::fclose(f);
-  const std::vector<std::string> want = {"one", "two", "long-li", "ne", "", "last"};
+  // "long-line" does not fit in 7 characters: one empty line in its place.
+  const std::vector<std::string> want = {"one", "two", "", "", "seven!!", "last"};
   EXPECT_EQ(got, want);
+  EXPECT_EQ(cap.err, "line of 9 characters ignored: longer than 7\n");
 
-  vp::set_input_string("one\r\ntwo\nlong-line\n\nlast");
+  vp::set_input_string(text);
   got.clear();
+  cap.err.clear();
   while (r200::my_file_read_line(stdin, buf, sizeof buf)) got.emplace_back(buf);
   EXPECT_EQ(got, want);
+  EXPECT_EQ(cap.err, "line of 9 characters ignored: longer than 7\n");
 }
 
 TEST_F(LineIo, SendWritesOneFlushedLine) {
@@ -264,8 +284,8 @@ TEST(LineIoPipe, ChunkedLinesArriveInOrderWithPollingBetweenReads) {
       {{"position st", "artpos moves e2e4\r", "\n"}, {"position startpos moves e2e4"}},
       {{"\n"}, {""}},
       {{"go infinite\nstop\nisready\r\n"}, {"go infinite", "stop", "isready"}},
-      {{x300.substr(0, 100), x300.substr(100) + "\n"},
-       {std::string(255, 'x'), std::string(45, 'x')}},
+      // An over-long line arriving in pieces is still one line, refused whole.
+      {{x300.substr(0, 100), x300.substr(100) + "e2e4\n", "isready\n"}, {"", "isready"}},
       {{"qu", "it"}, {}},  // the last line has no newline
   };
   for (const Step& step : steps) {

@@ -2,9 +2,11 @@
 // loading and path conversion.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -64,21 +66,52 @@ TEST_F(PlatformInput, LineEndsAreDroppedAndNothingElse) {
   }
 }
 
-TEST_F(PlatformInput, LinePartsSplitAtTheLimitAndShareTheBufferWithBytes) {
-  vp::set_input_string("abcdef\nxy\nz");
-  std::string part;
-  ASSERT_TRUE(vp::read_line_part(part, 4));
-  EXPECT_EQ(part, "abcd");
-  ASSERT_TRUE(vp::read_line_part(part, 4));
-  EXPECT_EQ(part, "ef\n");
+TEST_F(PlatformInput, LimitedLinesAreWholeOrRefusedAndShareTheBufferWithBytes) {
+  vp::set_input_string("abcdef\nabcd\r\nxy\nz");
+  std::string line = "old";
+  std::size_t length = 0;
+  ASSERT_TRUE(vp::read_line_limited(line, 4, &length));
+  EXPECT_EQ(line, "");  // too long: refused whole, the tail is gone with it
+  EXPECT_EQ(length, 6u);
+  ASSERT_TRUE(vp::read_line_limited(line, 4, &length));
+  EXPECT_EQ(line, "abcd");
+  EXPECT_EQ(length, 4u);
   EXPECT_EQ(vp::read_byte(), 'x');
   EXPECT_EQ(vp::input_available(), 3);  // "y\nz" still buffered
-  ASSERT_TRUE(vp::read_line(part));
-  EXPECT_EQ(part, "y");
+  ASSERT_TRUE(vp::read_line(line));
+  EXPECT_EQ(line, "y");
   EXPECT_EQ(vp::read_byte(), 'z');
   EXPECT_EQ(vp::read_byte(), -1);
-  EXPECT_FALSE(vp::read_line_part(part, 4));
+  EXPECT_FALSE(vp::read_line_limited(line, 4, &length));
   EXPECT_EQ(vp::input_available(), 1);  // end of input counts as input
+}
+
+TEST_F(PlatformInput, OverLongLinesFromAPipeAreOneLine) {
+  // A line of a megabyte, written in pieces, then a short one: the first
+  // comes back refused with its full length, the second as it stands.
+  const int w = pipe_into_reader();
+  const std::string big(1 << 20, 'x');
+  std::string got;
+  std::size_t length = 0;
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    for (std::size_t at = 0; at < big.size(); at += 1000)
+      if (::write(w, big.data() + at, std::min<std::size_t>(1000, big.size() - at)) <= 0)
+        std::_Exit(1);
+    const char tail[] = "\r\nusermove e2e4\r\n";
+    std::_Exit(::write(w, tail, sizeof tail - 1) > 0 ? 0 : 1);
+  }
+  ::close(w);
+  ASSERT_TRUE(vp::read_line_limited(got, 255, &length));
+  EXPECT_EQ(got, "");
+  EXPECT_EQ(length, big.size());
+  ASSERT_TRUE(vp::read_line_limited(got, 255, &length));
+  EXPECT_EQ(got, "usermove e2e4");
+  EXPECT_FALSE(vp::read_line_limited(got, 255, &length));
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST_F(PlatformInput, PollSeesBufferedBytesEmptyPipeAndHangUp) {
