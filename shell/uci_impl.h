@@ -154,8 +154,12 @@ struct uci_protocol {
     int depth = -1, mate = -1, movestogo = -1;
     double wtime = -1, btime = -1, winc = -1, binc = -1, movetime = -1;
     bool infinite = false, ponder = false;
+    // A clock value below zero counts as zero (no time left); -1 stands for
+    // a value that was not given.
     auto next_seconds = [&](size_t& i) {
-      return i + 1 < w.size() ? std::atof(w[++i].c_str()) * 0.001 : -1.0;
+      if (i + 1 >= w.size()) return -1.0;
+      const double v = std::atof(w[++i].c_str()) * 0.001;
+      return v < 0 ? 0.0 : v;
     };
     auto next_int = [&](size_t& i) { return i + 1 < w.size() ? std::atoi(w[++i].c_str()) : -1; };
     for (size_t i = 1; i < w.size(); ++i) {
@@ -171,7 +175,8 @@ struct uci_protocol {
       else if (starts_with(x, "nodes")) ++i;
       else if (starts_with(x, "infinite")) infinite = true;
       else if (starts_with(x, "ponder")) ponder = true;
-      else if (starts_with(x, "searchmoves")) break;
+      // "searchmoves" is not used; the move words after it match nothing
+      // and the limits that follow them still count.
     }
     R::reset_search_state(engine);
     auto& s = R::search();
