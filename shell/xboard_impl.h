@@ -27,6 +27,8 @@ struct xboard_state {
   bool display_board = false;
   bool analyzing = false;  // "analyze" until "exit"
   bool force_while_pondering = false;  // "force" arrived during a ponder search
+  bool fixed_move_time = false;  // "st": a fixed time per move, kept by "time" and "otim"
+  int move_time = 0;             // its seconds
   bool lazy_init_done = false;
   std::string ponder_move;
   std::string usermove;
@@ -230,6 +232,7 @@ struct xboard_protocol {
     }
     R::clear_hash_tables();
     R::reset_all_limits(engine);
+    if (xb.fixed_move_time) apply_move_time();  // the time control stays
     xb.force_mode = true;
     xb.game_over = false;
     R::forget_moves(engine);
@@ -256,6 +259,18 @@ struct xboard_protocol {
       if (h != "analyze") dispatch(engine, h);
     }
     xb.analyzing = false;
+    // The analysis ends, and its endless search with it: the next search
+    // stops at its limits again.
+    s.limits.no_stop = 0;
+    s.limits.analyse = 0;
+  }
+
+  // "st N": N seconds a move, until "level", "st" or "new" changes it.
+  static void apply_move_time() {
+    auto& lim = R::search().limits;
+    lim.time_limited = 1;
+    lim.soft_limit = 5.0 * state().move_time;
+    lim.hard_limit = state().move_time;
   }
 
   // level MPS BASE INC; BASE may be minutes or minutes:seconds and is not used.
@@ -268,6 +283,7 @@ struct xboard_protocol {
     s.limits.increment = inc;
     s.limits.moves_per_control = mps > 0 ? mps : 30;
     s.limits.time_limited = 1;
+    state().fixed_move_time = false;
   }
 
   static void dispatch(engine_t& engine, const std::string& line) {
@@ -343,6 +359,7 @@ struct xboard_protocol {
       R::set_position(engine, core::start_fen);
       R::clear_hash_tables();
       R::reset_all_limits(engine);
+      xb.fixed_move_time = false;
       xb.search_running = false;
       xb.pondering = false;
       xb.force_mode = false;
@@ -382,8 +399,10 @@ struct xboard_protocol {
       const double t = number_at(line, 5) * 0.01;
       lim.time_limited = 1;
       lim.fixed_depth = 0;
-      xb_time_limits(t, R::ply(engine), lim.moves_per_control, lim.increment, R::time_hard_factor,
-                     &lim.soft_limit, &lim.hard_limit);
+      // Under "st" the clock changes nothing: the time per move is fixed.
+      if (!xb.fixed_move_time)
+        xb_time_limits(t, R::ply(engine), lim.moves_per_control, lim.increment,
+                       R::time_hard_factor, &lim.soft_limit, &lim.hard_limit);
     } else if (starts_with(line, "otim")) {
     } else if (starts_with(line, "setboard")) {
       set_board(engine, line.size() > 9 ? line.substr(9) : std::string());
@@ -397,10 +416,9 @@ struct xboard_protocol {
       xb.game_over = true;
       s.stop_requested = 1;
     } else if (starts_with(line, "st")) {
-      const int n = number_at(line, 2);
-      lim.time_limited = 1;
-      lim.soft_limit = 5.0 * n;
-      lim.hard_limit = n;
+      xb.fixed_move_time = true;
+      xb.move_time = number_at(line, 2);
+      apply_move_time();
     } else if (line == "undo") {
       if (R::take_back(engine)) {
         xb.game_over = false;
