@@ -38,6 +38,7 @@ struct r200_shell {
   static constexpr bool bare_move_prints_key = true;
   static constexpr bool has_perft = true;
   static constexpr bool holds_san = false;
+  static constexpr bool knows_eval = false;
   static constexpr int suite_count = 9;
 
   static search_state& search() { return search_vars; }

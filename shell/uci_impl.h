@@ -32,6 +32,9 @@ struct uci_state {
   bool bestmove_pending = false;
   bool lazy_init_done = false;
   bool position_given = false;  // a "position" arrived before the lazy initialisation
+  // The last "position" was refused: there is no position to search until a
+  // valid one arrives, and "go" answers "bestmove 0000".
+  bool no_position = false;
 };
 
 struct go_times {
@@ -180,6 +183,16 @@ struct uci_protocol {
     }
     R::reset_search_state(engine);
     auto& s = R::search();
+    uci_state& st = state();
+    if (st.no_position) {
+      // Nothing to search: the answer is the null move, at once or, after
+      // "infinite" or "ponder", at "stop" or "ponderhit".
+      send("info string no position to search: the last one was refused");
+      st.await_signal = infinite || ponder;
+      st.bestmove_pending = st.await_signal;
+      if (!st.bestmove_pending) bestmove(engine);
+      return;
+    }
     if (depth >= 0) {
       s.limits.fixed_depth = 1;
       s.limits.depth_limit = depth;
@@ -204,7 +217,6 @@ struct uci_protocol {
       s.limits.hard_limit = hard;
     }
     if (infinite || ponder) s.limits.no_stop = 1;
-    uci_state& st = state();
     st.search_running = true;
     st.await_signal = infinite || ponder;
     st.bestmove_pending = false;
@@ -215,6 +227,10 @@ struct uci_protocol {
   }
 
   static void bestmove(engine_t& engine) {
+    if (state().no_position) {
+      send("bestmove 0000");
+      return;
+    }
     const auto& s = R::search();
     send("info time %.0f nodes %" PRIu64 " nps %.0f cpuload %.0f", s.elapsed * 1000.0,
          static_cast<std::uint64_t>(s.nodes), s.nps, s.cpu_load * 1000.0);
@@ -252,12 +268,14 @@ struct uci_protocol {
       reader.parse_fen(b, c, &side, &xside, &rights, &ep);
       if (const char* problem = core::position_problem(b, c)) {
         send("info string illegal position (%s): %s", problem, text.c_str());
+        state().no_position = true;  // the old position is not the interface's
         return;
       }
       R::set_position(engine, text.c_str());
     } else {
       R::set_position(engine, core::start_fen);
     }
+    state().no_position = false;
     if (!moves) return;
     const char* p = moves + 5;
     if (*p) ++p;

@@ -26,6 +26,10 @@ struct xboard_state {
   bool game_over = false;
   bool display_board = false;
   bool analyzing = false;  // "analyze" until "exit"
+  bool analysis_running = false;  // the analysis loop runs (not waiting for a position)
+  // The last "setboard" was refused: there is no position until "new" or a
+  // valid "setboard"; no move is played or searched meanwhile.
+  bool no_position = false;
   bool force_while_pondering = false;  // "force" arrived during a ponder search
   bool fixed_move_time = false;  // "st": a fixed time per move, kept by "time" and "otim"
   int move_time = 0;             // its seconds
@@ -228,8 +232,12 @@ struct xboard_protocol {
     lazy_init(engine);
     if (!R::set_position(engine, fen.c_str())) {
       platform::write_out("tellusererror Illegal position\n");
+      xb.no_position = true;  // the old position is not the interface's
+      xb.force_mode = true;
+      R::forget_moves(engine);
       return;
     }
+    xb.no_position = false;
     R::clear_hash_tables();
     R::reset_all_limits(engine);
     if (xb.fixed_move_time) apply_move_time();  // the time control stays
@@ -238,6 +246,7 @@ struct xboard_protocol {
     R::forget_moves(engine);
     R::reset_book_misses_on_new(engine);
     R::print_board(engine);
+    resume_analysis(engine);
   }
 
   static void analyze(engine_t& engine) {
@@ -245,24 +254,60 @@ struct xboard_protocol {
     auto& s = R::search();
     xb.analyzing = true;
     lazy_init(engine);
+    xb.analysis_running = true;
     while (xb.analyzing) {
+      if (xb.no_position) {
+        // Analysis mode stays; it starts again when a position arrives.
+        platform::write_out("Error (no position): analyze\n");
+        break;
+      }
       xb.force_mode = true;
       R::reset_search_state(engine);
       s.limits.no_stop = 1;
       s.limits.analyse = 1;
       R::iterate(engine);
       R::after_analysis(engine);
-      if (!xb.has_held) break;
+      if (!xb.has_held) {
+        xb.analyzing = false;
+        break;
+      }
       // A move, "undo", "new" or "setboard" arrived: carry it out and analyse on.
       const std::string h = xb.held;
       xb.has_held = false;
       if (h != "analyze") dispatch(engine, h);
     }
-    xb.analyzing = false;
+    xb.analysis_running = false;
     // The analysis ends, and its endless search with it: the next search
     // stops at its limits again.
     s.limits.no_stop = 0;
     s.limits.analyse = 0;
+  }
+
+  // After "new" or a valid "setboard": an analysis that waited for a
+  // position goes on.
+  static void resume_analysis(engine_t& engine) {
+    const xboard_state& xb = state();
+    if (xb.analyzing && !xb.analysis_running) analyze(engine);
+  }
+
+  // Commands that need the game's position.  "analyze" is not among them:
+  // without a position it waits for one.
+  static bool needs_position(const std::string& line) {
+    if (is_usermove(line)) return !state().game_over;
+    return line == "go" || line == "undo" || line == "fen" || line == "display" ||
+           (R::has_perft && starts_with(line, "perft")) ||
+           (R::holds_san && starts_with(line, "san")) || (R::knows_eval && line == "eval") ||
+           core::is_move_text(line.c_str());
+  }
+
+  static void refuse_without_position(const std::string& line) {
+    if (is_usermove(line))
+      platform::out_printf("Illegal move (no position): %s\n",
+                           line.size() > 9 ? line.c_str() + 9 : "");
+    else if (core::is_move_text(line.c_str()))
+      platform::out_printf("Illegal move (no position): %s\n", line.c_str());
+    else
+      platform::out_printf("Error (no position): %s\n", line.c_str());
   }
 
   // "st N": N seconds a move, until "level", "st" or "new" changes it.
@@ -290,6 +335,11 @@ struct xboard_protocol {
     xboard_state& xb = state();
     auto& s = R::search();
     auto& lim = s.limits;
+    if (xb.no_position && needs_position(line)) {
+      if (line == "display") xb.display_board = true;
+      refuse_without_position(line);
+      return;
+    }
     if (is_usermove(line) && !xb.game_over) {
       const std::string text = line.size() > 9 ? line.substr(9) : std::string();
       if (xb.depth > 1 && xb.pondering) {
@@ -369,6 +419,8 @@ struct xboard_protocol {
       s.stop_requested = 1;
       R::reset_book_misses(engine);
       R::reset_book_misses_on_new(engine);
+      xb.no_position = false;
+      resume_analysis(engine);
     } else if (line == "gen") {
     } else if (line == "eval") {
       R::on_eval(engine);
@@ -414,6 +466,7 @@ struct xboard_protocol {
       xb.pondering = false;
       xb.force_mode = true;
       xb.game_over = true;
+      xb.analyzing = false;
       s.stop_requested = 1;
     } else if (starts_with(line, "st")) {
       xb.fixed_move_time = true;

@@ -32,6 +32,7 @@ struct r194a_shell {
   static constexpr bool bare_move_prints_key = false;
   static constexpr bool has_perft = false;
   static constexpr bool holds_san = true;
+  static constexpr bool knows_eval = true;
   static constexpr int suite_count = 6;
 
   static search_state& search() { return search_vars; }
