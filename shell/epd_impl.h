@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,8 +68,9 @@ inline int load_epd(const char* path) {
 
 // Searches every loaded position (one position a line, the rest of the line
 // holds its operations) and reports solved / not solved and a summary.
+// `before_search`, when given, is called as each search starts.
 template <class R>
-void run_epd(typename R::engine& engine) {
+void run_epd(typename R::engine& engine, const std::function<void()>& before_search = nullptr) {
   auto& lines = epd_lines();
   int solved = 0;
   const int total = static_cast<int>(lines.size());
@@ -115,6 +117,7 @@ void run_epd(typename R::engine& engine) {
     R::before_epd_search(engine);
     R::reset_search_state(engine);
     R::search().limits.analyse = 1;
+    if (before_search) before_search();
     R::iterate(engine);
     R::update_search_clock();
     const auto best = R::best_move(engine);
@@ -133,9 +136,10 @@ void run_epd(typename R::engine& engine) {
 // (mapped to this system) and runs it; a missing file is reported and the
 // engine carries on.
 template <class R>
-void run_suite(typename R::engine& engine, const char* windows_path) {
+void run_suite(typename R::engine& engine, const char* windows_path,
+               const std::function<void()>& before_search = nullptr) {
   const std::string path = platform::native_path(windows_path ? windows_path : "");
-  if (load_epd(path.c_str()) >= 0) run_epd<R>(engine);
+  if (load_epd(path.c_str()) >= 0) run_epd<R>(engine, before_search);
 }
 
 }  // namespace vesk::shell

@@ -1,6 +1,7 @@
 // What the shared protocol code (shell/uci_impl.h, shell/xboard_impl.h,
 // shell/entry_impl.h) needs to know of release 2.00.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "board/move.h"
@@ -69,7 +70,8 @@ struct r200_shell {
   static void print_fen(engine& e);
   static void print_key(engine& e);
   static void perft(engine& e, int depth);
-  static void run_suite(engine& e, int n);
+  // EPD suite n; before_search is called as each of its searches starts.
+  static void run_suite(engine& e, int n, const std::function<void()>& before_search);
   static void after_analysis(engine&) {}
   static void before_epd_search(engine&) {}
   static move_word san(engine& e, const char* text);

@@ -108,8 +108,8 @@ void r200_shell::print_key(engine& e) { print_hex64(e.pos->hash_key); }
 void r200_shell::perft(engine& e, int depth) { e.perft(depth); }
 move_word r200_shell::san(engine& e, const char* text) { return e.san_to_move(text); }
 
-void r200_shell::run_suite(engine& e, int n) {
-  shell::run_suite<r200_shell>(e, epd_suite_path(n));
+void r200_shell::run_suite(engine& e, int n, const std::function<void()>& before_search) {
+  shell::run_suite<r200_shell>(e, epd_suite_path(n), before_search);
 }
 
 // --- release 2.00 entry points -------------------------------------------------

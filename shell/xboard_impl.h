@@ -11,10 +11,33 @@
 
 #include "board/fen.h"
 #include "board/notation.h"
+#include "board/setup.h"
 #include "platform/output.h"
 #include "shell/line_io.h"
 
 namespace vesk::shell {
+
+// The game's position as "fen" and "display" show it while a search walks
+// the engine's position through its tree.
+struct game_view {
+  core::u8 board[64]{};
+  core::u8 color[64]{};
+  core::u32 side = 0, castle_rights = 0;
+  core::i32 ep_square = -1, fifty = 0, ply = 0;
+
+  template <class P>
+  void take(const P& p) {
+    std::memcpy(board, p.board, sizeof board);
+    std::memcpy(color, p.color, sizeof color);
+    side = p.side;
+    castle_rights = p.castle_rights;
+    ep_square = p.ep_square;
+    fifty = p.fifty;
+    ply = p.ply;
+  }
+  void print_fen() const { core::print_fen(board, color, side, castle_rights, ep_square, fifty, ply); }
+  void print_board() const { platform::write_out(core::board_diagram(board, color)); }
+};
 
 struct xboard_state {
   bool search_running = false;
@@ -39,6 +62,9 @@ struct xboard_state {
   std::string held;  // a command held back while a search ran
   bool has_held = false;
   int depth = 0;  // nesting of the handler (it is re-entered from the input poll)
+  int searching = 0;   // a search walks the engine's position
+  game_view shown;     // the game's position meanwhile
+  game_view ponder_root;  // the position after the expected reply, while pondering
 };
 
 // Soft and hard limits from the xboard clock: "time" in seconds, the ply
@@ -88,6 +114,17 @@ struct xboard_protocol {
     R::xboard_lazy_init(engine);
   }
 
+  // Runs the search driver on the engine's position as it stands, which is
+  // the game's position unless `keep_view` (the ponder search, whose
+  // expected reply is not part of the game yet).
+  static void run_search(engine_t& engine, bool keep_view = false) {
+    xboard_state& xb = state();
+    if (!keep_view) xb.shown.take(*engine.pos);
+    ++xb.searching;
+    R::iterate(engine);
+    --xb.searching;
+  }
+
   // Makes the search's best move, sends it and adjudicates; false when no
   // move was made or the game is now over.
   static bool make_and_send_best(engine_t& engine) {
@@ -127,7 +164,7 @@ struct xboard_protocol {
       R::reset_search_state(engine);
       xb.search_running = true;
       xb.force_mode = true;
-      R::iterate(engine);
+      run_search(engine);
       xb.search_running = false;
       xb.force_mode = false;
       if (xb.game_over) return;  // "result" arrived meanwhile: no move after the end
@@ -143,7 +180,9 @@ struct xboard_protocol {
         // Pondering on the expected reply (not while a held command waits).
         const auto reply = R::ponder_move(engine);
         if (!xb.ponder_enabled || xb.has_held || !reply) return;
+        xb.shown.take(*engine.pos);
         if (!R::make(engine, reply)) return;
+        xb.ponder_root.take(*engine.pos);
         xb.ponder_move = R::move_text(reply);
         xb.force_while_pondering = false;
         if (R::print_hint) platform::out_printf("Vesk's Hint: %s\n", xb.ponder_move.c_str());
@@ -154,7 +193,7 @@ struct xboard_protocol {
         xb.await_signal = true;
         xb.search_running = true;
         xb.ponder_miss = false;
-        R::iterate(engine);
+        run_search(engine, true);
         s.limits.no_stop = 0;
         xb.search_running = false;
         xb.pondering = false;
@@ -184,7 +223,7 @@ struct xboard_protocol {
     R::reset_search_state(engine);
     xb.search_running = true;
     xb.force_mode = false;
-    R::iterate(engine);
+    run_search(engine);
     xb.search_running = false;
     xb.force_mode = false;
     if (xb.game_over) return;
@@ -213,7 +252,7 @@ struct xboard_protocol {
     if (xb.force_mode) return;
     R::reset_search_state(engine);
     xb.search_running = true;
-    R::iterate(engine);
+    run_search(engine);
     xb.search_running = false;
     R::update_search_clock();
     if (xb.game_over) return;
@@ -265,7 +304,7 @@ struct xboard_protocol {
       R::reset_search_state(engine);
       s.limits.no_stop = 1;
       s.limits.analyse = 1;
-      R::iterate(engine);
+      run_search(engine);
       R::after_analysis(engine);
       if (!xb.has_held) {
         xb.analyzing = false;
@@ -358,6 +397,7 @@ struct xboard_protocol {
         if (text == xb.ponder_move) {
           xb.ponder_miss = false;
           s.stop_requested = 0;
+          xb.shown = xb.ponder_root;  // the expected reply is now the game's move
           if (R::print_ponder_result) platform::write_out("ponderhit...\n");
         } else {
           xb.ponder_miss = true;
@@ -394,14 +434,20 @@ struct xboard_protocol {
       R::on_computer();
     } else if (starts_with(line, "test")) {
       const int n = number_at(line, 4);
-      if (n >= 1 && n <= R::suite_count) R::run_suite(engine, n);
+      if (n >= 1 && n <= R::suite_count) {
+        ++xb.searching;  // each suite position is shown while it is searched
+        R::run_suite(engine, n, [&engine] { state().shown.take(*engine.pos); });
+        --xb.searching;
+      }
     } else if (line == "fen") {
-      R::print_fen(engine);
+      if (xb.searching) xb.shown.print_fen();
+      else R::print_fen(engine);
     } else if (starts_with(line, "san")) {
       R::on_san(engine, line);
     } else if (line == "display") {
       xb.display_board = true;
-      R::print_board(engine);
+      if (xb.searching) xb.shown.print_board();
+      else R::print_board(engine);
     } else if (starts_with(line, "level")) {
       level(line);
     } else if (line == "new") {

@@ -72,8 +72,8 @@ bool r194a_shell::take_back(engine& e) {
 
 bool r194a_shell::check_game_end(engine& e) { return r194a::check_game_end(e); }
 
-void r194a_shell::run_suite(engine& e, int n) {
-  shell::run_suite<r194a_shell>(e, epd_suite_path(n));
+void r194a_shell::run_suite(engine& e, int n, const std::function<void()>& before_search) {
+  shell::run_suite<r194a_shell>(e, epd_suite_path(n), before_search);
 }
 
 void r194a_shell::after_analysis(engine&) { print_win_table_statistics(); }

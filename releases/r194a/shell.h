@@ -1,6 +1,7 @@
 // The protocol shell of release 1.94a: the shared UCI, xboard, EPD and entry
 // code over the 1.94a engine, search and texts.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "releases/r194a/chess.h"
@@ -62,7 +63,7 @@ struct r194a_shell {
   static void print_fen(engine& e) { e.pos->print_fen(); }
   static void print_key(engine&) {}
   static void perft(engine&, int) {}
-  static void run_suite(engine& e, int n);
+  static void run_suite(engine& e, int n, const std::function<void()>& before_search);
   static void after_analysis(engine&);
   static void before_epd_search(engine& e);
   static move_word san(engine& e, const char* text) { return e.san_to_move(text); }
