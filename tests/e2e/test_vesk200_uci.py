@@ -112,12 +112,12 @@ class UciSession(unittest.TestCase):
         # Black to move: the answer is a Black move.
         self.assertRegex(lines[-1], r'^bestmove [a-h][78][a-h][1-8]')
 
-    def test_illegal_fen_is_refused_and_position_kept(self):
+    def test_illegal_fen_is_refused_and_leaves_no_position(self):
         self.ready()
         self.s.send('position fen 8/8/8/8/8/8/8/8 w - - 0 1')
         self.s.expect(r'^info string illegal position')
         self.s.send('go depth 1')
-        self.s.expect(r'^bestmove [a-h][12][a-h][1-8]')
+        self.s.expect(r'^bestmove 0000$')
 
     def test_quit_and_end_of_input_exit_zero(self):
         self.ready()
