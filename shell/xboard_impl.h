@@ -273,6 +273,7 @@ struct xboard_protocol {
       platform::write_out("tellusererror Illegal position\n");
       xb.no_position = true;  // the old position is not the interface's
       xb.force_mode = true;
+      xb.game_over = false;  // moves get their answer: there is no position
       R::forget_moves(engine);
       return;
     }

@@ -122,6 +122,7 @@ class XboardFaults(EngineTest):
     def test_refused_setboard_leaves_no_position(self):
         self.s.send('new')
         self.s.send('sd 2')
+        self.s.send('result 1-0 {a game ended}')  # a new set-up starts anew, refused or not
         for bad in ('hello world', '8/8/8/8/8/8/8/8 w - - 0 1'):
             self.s.send('setboard ' + bad)
             self.s.expect(r'^tellusererror Illegal position$')
