@@ -17,8 +17,8 @@ bool read_line(std::string& out);
 // most max_chars characters (line end dropped): a longer line is read to its
 // end all the same and out is left empty, so that no part of it is ever
 // taken for a line of its own.  *length (when given) receives the line's
-// length.  At most about max_chars bytes are held at a time.  False at end
-// of input.
+// length.  The bytes of a refused line are let go as they arrive, so memory
+// stays bounded however long it is.  False at end of input.
 bool read_line_limited(std::string& out, std::size_t max_chars, std::size_t* length);
 
 // Next byte of input, or -1 at end of input (or after a read error).
