@@ -1,11 +1,19 @@
 #include "platform/library.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
+
+#include "platform/file.h"
 
 namespace vesk::platform {
 
 void* load_library(const std::string& path) {
   if (path.find('/') == std::string::npos) return nullptr;
+  // The loader would wait on a FIFO and read a device without end: only a
+  // regular file is handed to it.  The check opens without blocking.
+  const int fd = open_regular_fd(path);
+  if (fd < 0) return nullptr;
+  ::close(fd);
   return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 

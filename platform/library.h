@@ -6,7 +6,9 @@ namespace vesk::platform {
 
 // Opens the shared library at path.  Only an explicit path (one holding a
 // "/") is opened, so a bare or blank name never picks up whatever library
-// the system search path would find; nullptr when refused or on failure.
+// the system search path would find, and only a regular file (a FIFO or a
+// device there is refused without waiting); nullptr when refused or on
+// failure.
 // Convert Windows-style paths with native_path first.
 void* load_library(const std::string& path);
 // Address of an exported symbol; nullptr when lib is null or lacks it.

@@ -2,12 +2,16 @@
 // loading and path conversion.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -229,6 +233,132 @@ TEST(PlatformLibrary, OnlyExplicitPathsAreLoaded) {
   EXPECT_NE(vp::find_symbol(lib, "strlen"), nullptr);
   EXPECT_EQ(vp::find_symbol(lib, "vesk_no_such_symbol"), nullptr);
   vp::free_library(lib);
+}
+
+// Runs fn in a child process that is killed after a few seconds; the
+// child's exit code is fn's answer (0 false, 1 true), 2 when it was killed
+// or crashed.  A call that blocks thus fails the test instead of hanging it.
+int in_child_within_seconds(const std::function<bool()>& fn, unsigned seconds = 5) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::alarm(seconds);
+    std::_Exit(fn() ? 1 : 0);
+  }
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return 2;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 2;
+}
+
+// A directory of its own with every kind of name a hostile setup can give.
+class PlatformFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "vesk-files-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl + "/";
+    std::FILE* f = std::fopen((dir_ + "plain").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("one line\n", f);
+    std::fclose(f);
+    ASSERT_EQ(::mkfifo((dir_ + "fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir((dir_ + "dir").c_str(), 0700), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (dir_ + "zero").c_str()), 0);
+    ASSERT_EQ(::symlink("/dev/urandom", (dir_ + "urandom").c_str()), 0);
+    ASSERT_EQ(::symlink("plain", (dir_ + "link-to-plain").c_str()), 0);
+    ASSERT_EQ(::symlink("nothing-here", (dir_ + "dangling").c_str()), 0);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  std::string dir_;
+};
+
+TEST_F(PlatformFiles, OnlyRegularFilesOpenAndNothingBlocks) {
+  struct Case {
+    std::string name;
+    bool opens;
+  };
+  const std::vector<Case> cases = {
+      {dir_ + "plain", true},     {dir_ + "link-to-plain", true}, {dir_ + "fifo", false},
+      {dir_ + "dir", false},      {dir_ + "zero", false},         {dir_ + "urandom", false},
+      {dir_ + "dangling", false}, {dir_ + "missing", false},      {"/dev/null", false},
+      {"/dev/zero", false},       {"", false},
+  };
+  for (const Case& c : cases) {
+    for (const char* mode : {"r", "rb"}) {
+      const int got = in_child_within_seconds([&] {
+        std::FILE* f = vp::open_regular_file(c.name, mode);
+        if (f == nullptr) return false;
+        std::fclose(f);
+        return true;
+      });
+      EXPECT_EQ(got, c.opens ? 1 : 0) << c.name << " mode " << mode;
+    }
+    const int got = in_child_within_seconds([&] {
+      long long size = -1;
+      const int fd = vp::open_regular_fd(c.name, &size);
+      if (fd < 0) return false;
+      ::close(fd);
+      return size == 9;
+    });
+    EXPECT_EQ(got, c.opens ? 1 : 0) << c.name << " as descriptor";
+    EXPECT_EQ(vp::is_regular_file(c.name), c.opens) << c.name;
+  }
+}
+
+TEST_F(PlatformFiles, RefusalsAreNotMistakenForAbsence) {
+  errno = 0;
+  EXPECT_EQ(vp::open_regular_file(dir_ + "dir", "r"), nullptr);
+  EXPECT_EQ(errno, EINVAL);
+  EXPECT_EQ(vp::open_regular_file(dir_ + "missing", "r"), nullptr);
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_EQ(vp::open_regular_file(dir_ + "plain", "r+"), nullptr);
+  EXPECT_EQ(errno, EINVAL);
+  EXPECT_EQ(vp::open_regular_file(dir_ + "plain", nullptr), nullptr);
+}
+
+TEST_F(PlatformFiles, OpenedFileReadsInBlockingModeFromItsStart) {
+  std::FILE* f = vp::open_regular_file(dir_ + "link-to-plain", "r");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(::fcntl(fileno(f), F_GETFL) & O_NONBLOCK, 0);
+  EXPECT_NE(::fcntl(fileno(f), F_GETFD) & FD_CLOEXEC, 0);
+  char line[32];
+  ASSERT_NE(std::fgets(line, sizeof line, f), nullptr);
+  EXPECT_STREQ(line, "one line\n");
+  std::fclose(f);
+}
+
+TEST_F(PlatformFiles, WritingCreatesTruncatesOrAppendsRegularFilesOnly) {
+  const std::string out = dir_ + "out.bin";
+  for (const char* mode : {"w", "wb", "a", "ab"}) {
+    std::FILE* f = vp::open_regular_file(out, mode);
+    ASSERT_NE(f, nullptr) << mode;
+    std::fputs("ab", f);
+    std::fclose(f);
+  }
+  EXPECT_EQ(std::filesystem::file_size(out), 6u);  // "wb" truncated, both "a" appended
+  // A FIFO (with or without a reader), a directory or a device is no file
+  // to write: refused at once.
+  for (const std::string& name : {dir_ + "fifo", dir_ + "dir", std::string("/dev/null")}) {
+    const int got = in_child_within_seconds([&] {
+      std::FILE* f = vp::open_regular_file(name, "wb");
+      if (f) std::fclose(f);
+      return f != nullptr;
+    });
+    EXPECT_EQ(got, 0) << name;
+  }
+  const int reader = ::open((dir_ + "fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(vp::open_regular_file(dir_ + "fifo", "w"), nullptr);
+  ::close(reader);
+}
+
+TEST_F(PlatformFiles, LibraryLoaderRefusesWhatIsNoRegularFile) {
+  for (const std::string& name : {dir_ + "fifo", dir_ + "dir", dir_ + "zero", dir_ + "plain"}) {
+    const int got = in_child_within_seconds([&] { return vp::load_library(name) != nullptr; });
+    EXPECT_EQ(got, 0) << name;
+  }
 }
 
 }  // namespace
