@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/file.h"
 #include "platform/output.h"
 #include "shell/line_io.h"
 
@@ -28,9 +29,11 @@ std::string_view value_text(std::string_view line) {
 
 bool read_ini_lines(const char* file_name,
                     const std::function<void(std::string_view line)>& on_line) {
-  std::FILE* f = std::fopen(file_name, "r");
+  const char* name = file_name ? file_name : "";
+  // A FIFO, a device or a directory under the name is no configuration.
+  std::FILE* f = platform::open_regular_file(name, "r");
   if (f == nullptr) {
-    platform::err_printf("\"%s\" not found.\n\n", file_name);
+    platform::err_printf("\"%s\" not found.\n\n", name);
     return false;
   }
   char line[ini_line_size];

@@ -16,8 +16,9 @@ namespace vesk::shell {
 inline constexpr int ini_line_size = 128;
 
 // Opens file_name in the working directory and hands each line that does not
-// start with '#' to on_line (line end dropped).  A missing file gives
-// "\"<name>\" not found.\n\n" on standard error and false.
+// start with '#' to on_line (line end dropped).  A missing file, or a name
+// that is no regular file, gives "\"<name>\" not found.\n\n" on standard
+// error and false.
 bool read_ini_lines(const char* file_name,
                     const std::function<void(std::string_view line)>& on_line);
 

@@ -1,4 +1,5 @@
 // The configuration file Vesk200.ini and the reusable line reader behind it.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 
 #include "platform/library.h"
 #include "platform/output.h"
+#include "releases/r194a/config.h"
 #include "shell/config.h"
 
 namespace fs = std::filesystem;
@@ -165,6 +167,42 @@ TEST_F(Config, LineReaderServesOtherFilesAndKeys) {
 
   EXPECT_FALSE(vesk::shell::read_ini_lines("Vesk.ini", [](std::string_view) {}));
   EXPECT_EQ(cap.err, "\"Vesk.ini\" not found.\n\n");
+}
+
+// A configuration name that stands for a FIFO, a device or a directory is
+// a missing file: its message, the settings kept, and no wait on it (the
+// alarm ends the test binary if a read blocks).
+TEST_F(Config, NameThatIsNoRegularFileCountsAsMissing) {
+  struct Reader {
+    const char* file;
+    bool (*read)();
+  };
+  const Reader readers[] = {{"Vesk200.ini", &r200::read_ini}, {"Vesk194.ini", &vesk::r194a::read_ini}};
+  const std::vector<std::string> kinds = {"fifo", "dev-zero", "dev-urandom", "directory", "dangling-link"};
+  ::alarm(20);
+  for (const Reader& r : readers) {
+    for (const std::string& kind : kinds) {
+      std::error_code ec;
+      fs::remove_all(r.file, ec);
+      if (kind == "fifo") ASSERT_EQ(::mkfifo(r.file, 0600), 0);
+      if (kind == "dev-zero") fs::create_symlink("/dev/zero", r.file);
+      if (kind == "dev-urandom") fs::create_symlink("/dev/urandom", r.file);
+      if (kind == "directory") fs::create_directory(r.file);
+      if (kind == "dangling-link") fs::create_symlink("no-such-file", r.file);
+      r200::reset_ini_settings();
+      vesk::r194a::reset_ini_settings();
+      r200::hash_size = 16;
+      vesk::r194a::hash_size = 16;
+      vp::output_capture cap;
+      EXPECT_FALSE(r.read()) << r.file << " as " << kind;
+      EXPECT_EQ(cap.err, "\"" + std::string(r.file) + "\" not found.\n\n") << r.file << " as " << kind;
+      EXPECT_EQ(cap.out, "") << r.file << " as " << kind;
+      EXPECT_EQ(std::string(r.file) == "Vesk200.ini" ? r200::hash_size : vesk::r194a::hash_size, 64);
+      EXPECT_EQ(r200::egbb_path, std::string(38, ' '));
+      EXPECT_EQ(vesk::r194a::egbb_path, std::string(38, ' '));
+    }
+  }
+  ::alarm(0);
 }
 
 }  // namespace
