@@ -1,7 +1,5 @@
 #include "shell/book_builder.h"
 
-#include <sys/stat.h>
-
 #include <climits>
 #include <string>
 #include <string_view>
@@ -9,6 +7,7 @@
 
 #include "board/fen.h"
 #include "board/notation.h"
+#include "platform/file.h"
 #include "platform/library.h"
 #include "platform/output.h"
 #include "shell/chess.h"
@@ -59,18 +58,11 @@ bool elo_of_line(std::string_view line, int* elo) {
 constexpr const char spinner[] = "| / - \\ | / - \\ ";
 
 // Opens the PGN file for reading; nullptr when it cannot be opened or is no
-// regular file (a directory has no games to read).
+// regular file (a directory has no games to read, a FIFO or a device would
+// keep the builder waiting or reading without end).
 std::FILE* open_pgn(const std::string& name) {
   if (name.empty()) return nullptr;
-  const std::string local = platform::native_path(name);
-  std::FILE* f = std::fopen(local.c_str(), "r");
-  if (f == nullptr) return nullptr;
-  struct stat st {};
-  if (::fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
-    std::fclose(f);
-    return nullptr;
-  }
-  return f;
+  return platform::open_regular_file(platform::native_path(name), "r");
 }
 
 }  // namespace
@@ -196,7 +188,9 @@ void book_insert(book_builder& builder, const book_record& record) {
 u32 book_write(opening_book& book) {
   if (book.is_open()) return 0;
   const std::string name = book_file_name(book_path);
-  std::FILE* out = name.empty() ? nullptr : std::fopen(name.c_str(), "wb");
+  // A FIFO would hold the builder until something reads it: only a regular
+  // file (or a new one) is written.
+  std::FILE* out = name.empty() ? nullptr : platform::open_regular_file(name, "wb");
   if (out == nullptr) {
     platform::out_printf("error opening file \"%s\"for writing.\n", book_path.c_str());
     return 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file.h"
 #include "platform/library.h"
 #include "platform/output.h"
 #include "shell/line_io.h"
@@ -46,12 +47,13 @@ inline int next_field(const char* text, int* position, char* out, int blanks) {
 }
 
 // Loads a suite; the number of lines, or -1 (after "cannot open file") when
-// the file cannot be opened.
+// the file cannot be opened.  A name that is no regular file, and a file
+// that fails while it is read, count as files that cannot be opened.
 inline int load_epd(const char* path) {
   platform::out_printf("%s\n", path);
   auto& lines = epd_lines();
   lines.clear();
-  std::FILE* f = std::fopen(path, "r");
+  std::FILE* f = platform::open_regular_file(path ? path : "", "r");
   if (!f) {
     platform::out_printf("cannot open file: %s\n", path);
     return -1;
@@ -61,7 +63,13 @@ inline int load_epd(const char* path) {
     platform::out_printf("%s\n", buf);
     lines.emplace_back(buf);
   }
+  const bool failed = std::ferror(f) != 0;
   std::fclose(f);
+  if (failed) {
+    lines.clear();
+    platform::out_printf("cannot open file: %s\n", path);
+    return -1;
+  }
   platform::out_printf("%d lines where read\n", static_cast<int>(lines.size()));
   return static_cast<int>(lines.size());
 }

@@ -104,10 +104,11 @@ bool my_file_read_line(std::FILE* stream, char* buffer, int size) {
     }
     return true;
   }
-  errno = 0;
+  // A file that fails to read is the caller's to report (ferror tells it
+  // from the end of the file); it never ends the process.
   if (!read_file_line(stream, buffer, size)) {
-    if (!std::ferror(stream)) return false;
-    fatal("my_file_read_line(): fgets(): %s\n", std::strerror(errno));
+    buffer[0] = '\0';
+    return false;
   }
   return true;
 }

@@ -40,9 +40,11 @@ void read_stdin_line(char* buffer);
 bool read_file_line(std::FILE* stream, char* buffer, int size);
 
 // Reads one line of stream into buffer (at most size - 1 characters).
-// False at end of file; a read error ends the process through fatal with
-// "my_file_read_line(): fgets(): <reason>".  Standard input is read through
-// the platform reader, other streams with read_file_line.
+// False at end of file.  A read error on standard input ends the process
+// through fatal with "my_file_read_line(): fgets(): <reason>"; on any other
+// stream it answers false, with the stream's error flag set for the caller.
+// Standard input is read through the platform reader, other streams with
+// read_file_line.
 bool my_file_read_line(std::FILE* stream, char* buffer, int size);
 
 // my_file_read_line on standard input; end of input ends the process with

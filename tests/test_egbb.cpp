@@ -1,6 +1,8 @@
 // The bitbase binding, against stand-in libraries built with the tests
 // (tests/stub_egbb.cpp): one whole, one without its probe entry point.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -99,6 +101,38 @@ TEST_F(Egbb, FailuresLeaveNothingLoaded) {
   set("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
   int score = 0;
   EXPECT_FALSE(r200::probe_bitbases(&pos, &score));
+}
+
+// A bitbase directory whose egbbdll.dll is a FIFO, a directory or a device
+// is one without the library: the message, and no wait on the FIFO (the
+// alarm ends the test binary if the loader blocks).
+TEST_F(Egbb, LibraryThatIsNoRegularFileIsNotLoaded) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "vesk-egbb-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+  const std::string root = tmpl + "/";
+  for (const char* kind : {"fifo", "directory", "dev-zero", "dev-null"}) {
+    const std::string dir = root + kind + "/";
+    std::filesystem::create_directory(dir);
+    const std::string lib = dir + "egbbdll.dll";
+    if (std::string(kind) == "fifo") ASSERT_EQ(::mkfifo(lib.c_str(), 0600), 0);
+    if (std::string(kind) == "directory") std::filesystem::create_directory(lib);
+    if (std::string(kind) == "dev-zero") std::filesystem::create_symlink("/dev/zero", lib);
+    if (std::string(kind) == "dev-null") std::filesystem::create_symlink("/dev/null", lib);
+    ::alarm(10);
+    std::string out;
+    EXPECT_FALSE(load(dir, &out)) << kind;
+    ::alarm(0);
+    EXPECT_EQ(out, "EgbbProbe not Loaded!\n") << kind;
+    EXPECT_EQ(r200::egbb.binding.library, nullptr) << kind;
+  }
+  // A link to the real library is a regular file and loads.
+  std::filesystem::create_directory(root + "link");
+  std::filesystem::create_symlink(stub_dir + "egbbdll.dll", root + "link/egbbdll.dll");
+  std::string out;
+  EXPECT_TRUE(load(root + "link/", &out));
+  r200::reset_egbb_state();
+  std::error_code ec;
+  std::filesystem::remove_all(tmpl, ec);
 }
 
 TEST_F(Egbb, ProbeArguments) {
