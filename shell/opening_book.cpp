@@ -7,10 +7,12 @@
 #include <functional>
 #include <new>
 
+#include "platform/file.h"
 #include "platform/library.h"
 #include "platform/output.h"
 #include "shell/chess.h"
 #include "shell/config.h"
+#include "shell/opening_book_legal.h"
 
 namespace vesk::r200 {
 
@@ -81,10 +83,21 @@ bool opening_book::book_open() { return book_open(book_path); }
 bool opening_book::book_open(const std::string& path) {
   if (file != nullptr) return true;
   const std::string name = book_file_name(path);
-  std::FILE* f = name.empty() ? nullptr : std::fopen(name.c_str(), "rb");
+  // A FIFO, a device or a directory is no database (and has no length to
+  // count): it is a missing file.
+  std::FILE* f = name.empty() ? nullptr : platform::open_regular_file(name, "rb");
   struct stat st {};
-  if (f != nullptr && (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode))) {
-    // A directory or device is no database (and has no length to count).
+  if (f != nullptr && ::fstat(fileno(f), &st) != 0) {
+    std::fclose(f);
+    f = nullptr;
+  }
+  const u64 records = f != nullptr ? static_cast<u64>(st.st_size) / book_record_size : 0;
+  if (f != nullptr && records > max_records) {
+    // Too large for any database the builder makes: indexing it would stall
+    // the engine, and so would reading it at every probe.
+    platform::out_printf("opening database too large: %llu records, at most %llu\n",
+                         static_cast<unsigned long long>(records),
+                         static_cast<unsigned long long>(max_records));
     std::fclose(f);
     f = nullptr;
   }
@@ -93,7 +106,7 @@ bool opening_book::book_open(const std::string& path) {
     return false;
   }
   file = f;
-  records_in_file = static_cast<u64>(st.st_size) / book_record_size;
+  records_in_file = records;
   platform::out_printf("Opening database: %llu moves\n",
                        static_cast<unsigned long long>(records_in_file));
   index_.clear();
@@ -189,14 +202,18 @@ bool chess::choose_book_move(position* p, move_word* out, const std::function<in
   move_list list;
   tables->gen_captures(p, &list);
   tables->gen_quiets(p, &list);
+  const u64 key_before = p->hash_key;
+  const bool white_to_move = p->side == white;
   book_candidate found[max_moves];
   int n = 0;
   for (int i = 0; i < list.count && n < max_moves; ++i) {
     const move_word m = list.move[i];
     book_record r;
-    r.key = book_key(move_from(m), move_to(m), p->hash_key);
-    if (!book.book_probe(&r)) continue;
-    const int wins = p->side == white ? r.white_wins : r.black_wins;
+    r.key = book_key(move_from(m), move_to(m), key_before);
+    bool known = false;
+    shell::with_legal_book_move(*p, m, [&] { known = book.book_probe(&r); });
+    if (!known) continue;
+    const int wins = white_to_move ? r.white_wins : r.black_wins;
     found[n++] = {m, wins + r.draws};
   }
   if (n == 0) {

@@ -66,7 +66,9 @@ class opening_book {
 
   // Opens the database named by book_path (the configuration setting) for
   // probing; true when it is open.  A failure writes
-  // "error opening database: <path>".
+  // "error opening database: <path>": a missing file, a name that is no
+  // regular file, or a file of more than max_records records (announced
+  // first with "opening database too large").
   bool book_open();
   bool book_open(const std::string& path);
   // Closes the database file when one is open.
@@ -94,6 +96,11 @@ class opening_book {
   // Files of at most this many records are read once at open into a sorted
   // index; larger ones are read from the start at every probe.
   u64 index_limit = u64{1} << 24;
+  // Larger files are refused.  The builder's table holds 16,777,216 records,
+  // so no database it writes is larger; a bigger file (a damaged or foreign
+  // one, or a sparse file of gigabytes) would take the engine seconds to
+  // minutes to read before its first move, at open or at every probe.
+  u64 max_records = u64{1} << 24;
 
  private:
   bool scan_file(book_record* record);

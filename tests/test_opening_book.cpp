@@ -1,5 +1,6 @@
 // The opening database: record layout, opening, probing and the move choice.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,9 +14,14 @@
 #include "board/fen.h"
 #include "board/notation.h"
 #include "platform/output.h"
+#include "releases/r194a/book.h"
+#include "releases/r194a/chess.h"
+#include "releases/r194a/notation.h"
+#include "releases/r194a/search.h"
 #include "shell/chess.h"
 #include "shell/config.h"
 #include "shell/opening_book.h"
+#include "shell/opening_book_legal.h"
 
 namespace fs = std::filesystem;
 namespace vp = vesk::platform;
@@ -187,9 +193,16 @@ TEST_F(Book, MissingOrBlankDatabaseIsReportedAtEveryProbe) {
   // A file named by blanks exists, but a blank setting names no file.
   write_records(std::string(38, ' '), {rec(5, 1, 1, 0, 0)});
   write_records("   ", {rec(5, 1, 1, 0, 0)});
+  // Names that are no regular file count as missing, and none is waited on
+  // (the alarm ends the test binary if an open blocks).
   fs::create_directory("adir");
+  ASSERT_EQ(::mkfifo("fifo.bin", 0600), 0);
+  fs::create_symlink("/dev/zero", "zero.bin");
+  fs::create_symlink("/dev/urandom", "urandom.bin");
+  ::alarm(20);
   for (const std::string& path : {std::string("missing.bin"), std::string(38, ' '), std::string("   "),
-                                  std::string(""), std::string("adir")}) {
+                                  std::string(""), std::string("adir"), std::string("fifo.bin"),
+                                  std::string("zero.bin"), std::string("urandom.bin")}) {
     r200::book_path = path;
     vp::output_capture cap;
     EXPECT_FALSE(engine->book.book_open());
@@ -200,6 +213,217 @@ TEST_F(Book, MissingOrBlankDatabaseIsReportedAtEveryProbe) {
     const std::string line = "error opening database: " + path + "\n";
     EXPECT_EQ(cap.out, line + line) << "path '" << path << "'";
   }
+  ::alarm(0);
+}
+
+// A file larger than any database the builder writes is refused at once,
+// without reading it: a sparse file of 4 GB must not hold the first search.
+TEST_F(Book, OversizedDatabaseIsRefusedWithoutReadingIt) {
+  ::alarm(20);
+  {
+    std::FILE* f = std::fopen("huge.bin", "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(::ftruncate(fileno(f), 4LL << 30), 0);  // sparse: no blocks written
+    std::fclose(f);
+  }
+  r200::book_path = "huge.bin";
+  {
+    vp::output_capture cap;
+    EXPECT_FALSE(engine->book.book_open());
+    EXPECT_EQ(cap.out,
+              "opening database too large: 268435456 records, at most 16777216\n"
+              "error opening database: huge.bin\n");
+  }
+  {
+    // The choice goes on as without a database: a miss, then the search.
+    vp::output_capture cap;
+    bool ok = true;
+    choose(0, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(engine->book_misses, 1);
+  }
+  ::alarm(0);
+
+  // The limit itself: a file of max_records records is taken, one more is not.
+  engine->book.max_records = 3;
+  write_records("three.bin", {rec(1, 1, 1, 0, 0), rec(2, 1, 1, 0, 0), rec(3, 1, 1, 0, 0)}, "tail");
+  EXPECT_EQ(open_book("three.bin"), "Opening database: 3 moves\n");
+  engine->book.book_close();
+  write_records("four.bin", {rec(1, 1, 1, 0, 0), rec(2, 1, 1, 0, 0), rec(3, 1, 1, 0, 0), rec(4, 1, 1, 0, 0)});
+  r200::book_path = "four.bin";
+  vp::output_capture cap;
+  EXPECT_FALSE(engine->book.book_open());
+  EXPECT_EQ(cap.out, "opening database too large: 4 records, at most 3\nerror opening database: four.bin\n");
+}
+
+// A record can name a move that the generator produces but that is not
+// legal (a damaged or foreign file, or a key shared by two positions): the
+// choice passes it over, whatever its weight, and leaves the position as it
+// was.
+TEST_F(Book, IllegalCandidatesArePassedOver) {
+  struct Case {
+    const char* fen;
+    std::vector<std::pair<const char*, int>> known;  // move, weight for the side to move
+    const char* chosen;                              // nullptr: no move
+  };
+  const Case cases[] = {
+      // 1. e4 d6 2. Bb5+: h7h5 leaves Black in check.
+      {"rnbqkbnr/ppp1pppp/3p4/1B6/4P3/8/PPPP1PPP/RNBQK1NR b KQkq - 1 2", {{"h7h5", 100}}, nullptr},
+      {"rnbqkbnr/ppp1pppp/3p4/1B6/4P3/8/PPPP1PPP/RNBQK1NR b KQkq - 1 2",
+       {{"h7h5", 100}, {"c7c6", 1}},
+       "c7c6"},
+      // The king has been to e2 and back: no castling right left.
+      {"r1bqk1nr/pppp1ppp/2n5/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w kq - 6 6", {{"e1g1", 100}}, nullptr},
+      {"r1bqk1nr/pppp1ppp/2n5/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w kq - 6 6",
+       {{"e1g1", 100}, {"d2d3", 2}},
+       "d2d3"},
+      // Castling through an attacked square.
+      {"4k3/8/8/8/8/8/5r2/4K2R w K - 0 1", {{"e1g1", 100}, {"h1h2", 3}}, "h1h2"},
+      // A pinned knight.
+      {"4k3/4r3/8/8/8/8/4N3/4K3 w - - 0 1", {{"e2c3", 100}, {"e1d1", 1}}, "e1d1"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(engine->pos->set_board(c.fen)) << c.fen;
+    const bool white_to_move = engine->pos->side == r200::white;
+    std::vector<book_record> records;
+    for (const auto& [text, weight] : c.known)
+      records.push_back(white_to_move ? rec(key_of(text), weight, weight, 0, 0)
+                                      : rec(key_of(text), weight, 0, weight, 0));
+    engine->book.book_close();
+    write_records("book.bin", records);
+    open_book("book.bin");
+    engine->book_misses = 0;
+    const u64 key = engine->pos->hash_key;
+    const u64 occupied = engine->pos->occupied;
+    const auto rights = engine->pos->castle_rights;
+    for (int draw : {0, 1, 50, 99, 100, 12345}) {
+      bool ok = false;
+      const move_word m = choose(draw, &ok);
+      EXPECT_EQ(ok, c.chosen != nullptr) << c.fen << " draw " << draw;
+      if (c.chosen) {
+        EXPECT_EQ(r200::move_text(m), c.chosen) << c.fen << " draw " << draw;
+      }
+      EXPECT_EQ(engine->pos->hash_key, key) << c.fen;
+      EXPECT_EQ(engine->pos->compute_hash_key(), key) << c.fen;
+      EXPECT_EQ(engine->pos->occupied, occupied) << c.fen;
+      EXPECT_EQ(engine->pos->castle_rights, rights) << c.fen;
+    }
+    // Only illegal moves known: a miss at every call, as with no move known.
+    EXPECT_EQ(engine->book_misses, c.chosen ? 0 : 6) << c.fen;
+  }
+}
+
+// The legality rule is one routine for both forms of make and unmake: the
+// 2.00 position (with an undo record) and that of 1.94a and older.
+TEST(BookLegality, BothPositionFormsRunTheLookupForLegalMovesOnly) {
+  vesk::core::init_masks();
+  const char* const fen = "4k3/4r3/8/8/8/8/4N3/4K3 w - - 0 1";  // the knight is pinned
+  struct Case {
+    const char* move;
+    bool legal;
+  };
+  const Case cases[] = {{"e2c3", false}, {"e2g1", false}, {"e1d1", true}, {"e1f2", true}};
+
+  r200::chess e200;
+  ASSERT_TRUE(e200.pos->set_board(fen));
+  vesk::r194a::chess e194;
+  ASSERT_TRUE(vesk::r194a::set_position(e194, fen));
+  vesk::r194a::move_stack stack(256);
+  vesk::r194a::gen_all(&stack, e194.pos, static_cast<int>(e194.pos->side), 0);
+  r200::move_list list;
+  e200.tables->gen_captures(e200.pos, &list);
+  e200.tables->gen_quiets(e200.pos, &list);
+
+  for (const Case& c : cases) {
+    // 2.00
+    move_word m200 = 0;
+    for (int i = 0; i < list.count; ++i)
+      if (r200::move_text(list.move[i]) == c.move) m200 = list.move[i];
+    ASSERT_NE(m200, 0u) << c.move;
+    const u64 key200 = e200.pos->hash_key;
+    int runs = 0;
+    u64 seen = 0;
+    EXPECT_EQ(vesk::shell::with_legal_book_move(*e200.pos, m200, [&] {
+                ++runs;
+                seen = e200.pos->hash_key;
+              }),
+              c.legal)
+        << c.move;
+    EXPECT_EQ(runs, c.legal ? 1 : 0) << c.move;
+    if (c.legal) {
+      EXPECT_NE(seen, key200) << c.move;  // the lookup sees the move made
+    }
+    EXPECT_EQ(e200.pos->hash_key, key200) << c.move;
+    // 1.94a
+    vesk::r194a::move_word m194 = 0;
+    for (int i = 0; i < stack.last(0); ++i)
+      if (vesk::r194a::move_text(stack.moves[i].move) == c.move) m194 = stack.moves[i].move;
+    ASSERT_NE(m194, 0u) << c.move;
+    const u64 key194 = e194.pos->hash_key;
+    const int ply194 = e194.pos->ply;
+    runs = 0;
+    EXPECT_EQ(vesk::shell::with_legal_book_move(*e194.pos, m194, [&] {
+                ++runs;
+                seen = e194.pos->hash_key;
+              }),
+              c.legal)
+        << c.move;
+    EXPECT_EQ(runs, c.legal ? 1 : 0) << c.move;
+    if (c.legal) {
+      EXPECT_NE(seen, key194) << c.move;
+    }
+    EXPECT_EQ(e194.pos->hash_key, key194) << c.move;
+    EXPECT_EQ(e194.pos->ply, ply194) << c.move;
+  }
+}
+
+// The book file of 1.94a (and 1.73 to 1.85): a name that is no regular file,
+// or a file larger than any book the builder writes, is a missing book.
+TEST(R194aBookFileNames, NoRegularFileOrOversizedIsMissingAndTheLoadedBookStays) {
+  const fs::path old_dir = fs::current_path();
+  std::string tmpl = (fs::temp_directory_path() / "vesk-bok-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+  fs::current_path(tmpl);
+  {
+    std::FILE* f = std::fopen("good.bok", "wb");
+    ASSERT_NE(f, nullptr);
+    const unsigned char record[24] = {1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 7, 0};
+    std::fwrite(record, 1, sizeof record, f);
+    std::fclose(f);
+    f = std::fopen("huge.bok", "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(::ftruncate(fileno(f), 4LL << 30), 0);  // sparse
+    std::fclose(f);
+  }
+  ASSERT_EQ(::mkfifo("fifo.bok", 0600), 0);
+  fs::create_directory("dir.bok");
+  fs::create_symlink("/dev/zero", "zero.bok");
+  ::alarm(20);
+  vesk::r194a::book_move_record* records = nullptr;
+  vesk::core::i32 count = 0;
+  {
+    vp::output_capture cap;
+    ASSERT_EQ(vesk::r194a::load_book_file("good.bok", vesk::r194a::book_messages::r194a, records, count), 1);
+  }
+  for (const std::string name : {"fifo.bok", "dir.bok", "zero.bok", "huge.bok"}) {
+    for (const auto messages : {vesk::r194a::book_messages::r194a, vesk::r194a::book_messages::r173_to_r185}) {
+      vp::output_capture cap;
+      EXPECT_EQ(vesk::r194a::load_book_file(name.c_str(), messages, records, count), 0) << name;
+      std::string want = messages == vesk::r194a::book_messages::r194a
+                             ? "\"" + name + "\" not found.\n"
+                             : "Opening binary file \"" + name + "\" not found\n";
+      if (name == "huge.bok") want = "book file \"huge.bok\" too large: 178956970 records, at most 5242880\n" + want;
+      EXPECT_EQ(cap.err, want) << name;
+      EXPECT_EQ(cap.out, "") << name;
+      EXPECT_EQ(count, 1) << name;
+      EXPECT_EQ(vesk::r194a::probe_book(records, count, 1, 2), 7) << name;
+    }
+  }
+  ::alarm(0);
+  delete[] records;
+  fs::current_path(old_dir);
+  std::error_code ec;
+  fs::remove_all(tmpl, ec);
 }
 
 TEST_F(Book, OpenIsDoneOnceAndCloseForgets) {

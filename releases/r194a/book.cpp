@@ -1,5 +1,7 @@
 #include "releases/r194a/book.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <climits>
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file.h"
 #include "platform/input.h"
 #include "platform/output.h"
 #include "releases/r194a/chess.h"
@@ -49,7 +52,20 @@ void encode_book_record(const book_move_record& r, unsigned char* bytes) {
 i32 load_book_file(const char* path, book_messages messages, book_move_record*& records,
                    i32& count) {
   const char* name = path ? path : "";
-  std::FILE* f = std::fopen(name, "rb");
+  // A FIFO, a device or a directory is no book: it is a missing file.
+  std::FILE* f = platform::open_regular_file(name, "rb");
+  struct stat st {};
+  if (f && ::fstat(fileno(f), &st) != 0) {
+    std::fclose(f);
+    f = nullptr;
+  }
+  const long long whole = f ? static_cast<long long>(st.st_size) / book_record_size : 0;
+  if (f && whole > book_max_records) {
+    platform::err_printf("book file \"%s\" too large: %lld records, at most %d\n", name, whole,
+                         book_max_records);
+    std::fclose(f);
+    f = nullptr;
+  }
   if (!f) {
     if (messages == book_messages::r194a)
       platform::err_printf("\"%s\" not found.\n", name);
@@ -57,12 +73,6 @@ i32 load_book_file(const char* path, book_messages messages, book_move_record*& 
       platform::err_printf("Opening binary file \"%s\" not found\n", name);
     return 0;
   }
-  long long length = -1;
-  if (std::fseek(f, 0, SEEK_END) == 0) length = std::ftell(f);
-  std::rewind(f);
-  if (length < 0) length = 0;
-  long long whole = length / book_record_size;
-  if (whole > INT_MAX) whole = INT_MAX;
   const i32 n = static_cast<i32>(whole);
 
   if (records) {
@@ -218,7 +228,7 @@ int create_book(chess& engine, const char* pgn_path) {
   engine.book_records = nullptr;
   engine.book_record_count = 0;
   const char* path = pgn_path ? pgn_path : "";
-  std::FILE* f = std::fopen(path, "r");
+  std::FILE* f = platform::open_regular_file(path, "r");
   if (!f) {
     platform::out_printf("Error opening file: %s\n", path);
     return -1;

@@ -12,10 +12,16 @@
 #include "releases/r194a/move.h"
 #include "releases/r194a/move_stack.h"
 #include "releases/r194a/movegen.h"
+#include "shell/opening_book_legal.h"
 
 namespace vesk::r194a {
 
 inline constexpr int book_record_size = 24;
+// Largest book file read: the builder of 1.73 to 1.85 keeps at most this
+// many records, so no book it writes is larger.  A larger file (damaged,
+// foreign, or a sparse file of gigabytes) is refused as a missing one: read
+// whole and searched at every root move it would stall the engine.
+inline constexpr i32 book_max_records = 5242880;
 // Moves one chooser call lists at most.
 inline constexpr int book_candidates_max = 64;
 
@@ -36,7 +42,10 @@ enum class book_messages {
 // Reads the whole file: every complete record (a shorter tail is not
 // read).  A book already loaded is replaced ("deleting old book"); when the
 // file cannot be opened its message goes to standard error, 0 is returned
-// and the loaded book stays.  records is a new[] array (nullptr for none).
+// and the loaded book stays.  A name that is no regular file, or a file of
+// more than book_max_records records (announced first with "too large"),
+// counts as one that cannot be opened.  records is a new[] array (nullptr
+// for none).
 i32 load_book_file(const char* path, book_messages messages, book_move_record*& records,
                    i32& count);
 
@@ -60,7 +69,7 @@ void order_book_candidates(book_candidate* found, int n);
 
 // The book move for the position, or 0.  Generates the moves of the side to
 // move at ply 0 of the stack with `generate(stack, position)`, makes each
-// one and looks its pair of keys up.  After three positions without a hit
+// one and looks its pair of keys up when it is legal.  After three positions without a hit
 // (misses) it no longer looks.  With at least three moves found in the first
 // half-move of each side (ply 0 or 1) one of the three heaviest is drawn by
 // random() mod 3; otherwise the heaviest is played.
@@ -75,10 +84,10 @@ move_word choose_book_move(P& p, move_stack& stack, const book_move_record* reco
   const int end = stack.list_idx[1];
   for (int i = stack.list_idx[0]; i < end; ++i) {
     const move_word m = stack.moves[i].move;
-    if (!p.make_move(m)) continue;
-    const std::int16_t w = probe_book(records, count, before, book_key(p.hash_key, p.side));
+    std::int16_t w = 0;
+    shell::with_legal_book_move(
+        p, m, [&] { w = probe_book(records, count, before, book_key(p.hash_key, p.side)); });
     if (w > 0 && n < book_candidates_max) found[n++] = book_candidate{m, w};
-    p.unmake_move();
   }
   if (n == 0) {
     ++misses;
