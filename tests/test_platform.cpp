@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
+#include "shell/epd_impl.h"
+#include "shell/line_io.h"
 
 namespace vp = vesk::platform;
 
@@ -235,18 +237,21 @@ TEST(PlatformLibrary, OnlyExplicitPathsAreLoaded) {
   vp::free_library(lib);
 }
 
-// Runs fn in a child process that is killed after a few seconds; the
-// child's exit code is fn's answer (0 false, 1 true), 2 when it was killed
-// or crashed.  A call that blocks thus fails the test instead of hanging it.
+// Runs fn in a child process that is killed after a few seconds: 1 when fn
+// answered true, 0 when false, 2 when the child was killed, crashed or left
+// by another way (exit).  A call that blocks thus fails the test instead of
+// hanging it.
 int in_child_within_seconds(const std::function<bool()>& fn, unsigned seconds = 5) {
+  constexpr int answered_true = 40, answered_false = 41;
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::alarm(seconds);
-    std::_Exit(fn() ? 1 : 0);
+    std::_Exit(fn() ? answered_true : answered_false);
   }
   int status = 0;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return 2;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 2;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return 2;
+  if (WEXITSTATUS(status) == answered_true) return 1;
+  return WEXITSTATUS(status) == answered_false ? 0 : 2;
 }
 
 // A directory of its own with every kind of name a hostile setup can give.
@@ -359,6 +364,37 @@ TEST_F(PlatformFiles, LibraryLoaderRefusesWhatIsNoRegularFile) {
     const int got = in_child_within_seconds([&] { return vp::load_library(name) != nullptr; });
     EXPECT_EQ(got, 0) << name;
   }
+}
+
+// An EPD suite that is no regular file cannot be opened: its message and
+// the engine goes on (no wait on a FIFO, no fatal read error on a
+// directory).  A read error on a file already open is no fatal error either:
+// the line reader answers false and leaves the error for the caller.
+TEST_F(PlatformFiles, SuiteThatCannotBeReadIsReportedAndTheEngineGoesOn) {
+  for (const std::string& name : {dir_ + "dir", dir_ + "fifo", dir_ + "zero", dir_ + "missing"}) {
+    const int got = in_child_within_seconds([&] {
+      vp::output_capture cap;
+      const int lines = vesk::shell::load_epd(name.c_str());
+      return lines == -1 && cap.out == name + "\ncannot open file: " + name + "\n";
+    });
+    EXPECT_EQ(got, 1) << name;
+  }
+  {
+    vp::output_capture cap;
+    EXPECT_EQ(vesk::shell::load_epd((dir_ + "plain").c_str()), 1);
+  }
+
+  const int fd = ::open((dir_ + "dir").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(fd, 0);
+  std::FILE* stream = ::fdopen(fd, "r");
+  ASSERT_NE(stream, nullptr);
+  char buf[64] = "x";
+  const int got = in_child_within_seconds([&] {
+    return !vesk::shell::my_file_read_line(stream, buf, sizeof buf) && std::ferror(stream) != 0 &&
+           buf[0] == '\0';
+  });
+  EXPECT_EQ(got, 1);
+  std::fclose(stream);
 }
 
 }  // namespace
