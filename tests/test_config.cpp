@@ -184,7 +184,7 @@ TEST_F(Config, NameThatIsNoRegularFileCountsAsMissing) {
     for (const std::string& kind : kinds) {
       std::error_code ec;
       fs::remove_all(r.file, ec);
-      if (kind == "fifo") ASSERT_EQ(::mkfifo(r.file, 0600), 0);
+      if (kind == "fifo") { ASSERT_EQ(::mkfifo(r.file, 0600), 0); }
       if (kind == "dev-zero") fs::create_symlink("/dev/zero", r.file);
       if (kind == "dev-urandom") fs::create_symlink("/dev/urandom", r.file);
       if (kind == "directory") fs::create_directory(r.file);

@@ -114,7 +114,7 @@ TEST_F(Egbb, LibraryThatIsNoRegularFileIsNotLoaded) {
     const std::string dir = root + kind + "/";
     std::filesystem::create_directory(dir);
     const std::string lib = dir + "egbbdll.dll";
-    if (std::string(kind) == "fifo") ASSERT_EQ(::mkfifo(lib.c_str(), 0600), 0);
+    if (std::string(kind) == "fifo") { ASSERT_EQ(::mkfifo(lib.c_str(), 0600), 0); }
     if (std::string(kind) == "directory") std::filesystem::create_directory(lib);
     if (std::string(kind) == "dev-zero") std::filesystem::create_symlink("/dev/zero", lib);
     if (std::string(kind) == "dev-null") std::filesystem::create_symlink("/dev/null", lib);
