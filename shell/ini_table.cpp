@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/file.h"
 #include "platform/output.h"
+#include "shell/line_io.h"
 
 namespace vesk::shell {
 namespace ini_detail {
@@ -67,21 +69,16 @@ void echo_word(const char* echo, const std::string& word) {
 
 bool for_each_settings_line(const char* file_name,
                             const std::function<void(std::string_view line)>& on_line) {
-  std::FILE* f = std::fopen(file_name, "r");
+  // A FIFO, a device or a directory under the name is no configuration.
+  std::FILE* f = platform::open_regular_file(file_name ? file_name : "", "r");
   if (f == nullptr) {
     platform::err_printf("%s not found\nNo Configuration file. Use default\n\n", file_name);
     return false;
   }
-  // 127 characters a line, as the file format has always been read.
+  // 127 characters a line, as the file format has always been read; a
+  // longer line is refused whole.
   char line[128];
-  while (std::fgets(line, sizeof line, f) != nullptr) {
-    std::size_t n = std::strlen(line);
-    if (n > 0 && line[n - 1] == '\n') {
-      --n;
-      if (n > 0 && line[n - 1] == '\r') --n;
-    }
-    on_line(std::string_view(line, n));
-  }
+  while (read_file_line(f, line, sizeof line)) on_line(std::string_view(line));
   std::fclose(f);
   return true;
 }

@@ -146,10 +146,15 @@ TEST_F(R185Ini, EgbbPathLine) {
   EXPECT_EQ(read_ini_of("egbb_path=   \n"), "egbb path: " + default_dir + "\n");
   EXPECT_EQ(r185::weights.egbb_directory, default_dir);
 
-  // A line is read 127 characters at a time: the path keeps what fits, the
-  // rest of the line begins with no key.
-  read_ini_of("egbb_path=" + std::string(300, 'p') + "\nhash_size 16\n");
-  EXPECT_EQ(r185::weights.egbb_directory, std::string(117, 'p'));
+  // A line longer than 127 characters is refused whole: the directory
+  // stays, and the next line is read as usual.
+  write_file("Vesk.ini", "egbb_path=" + std::string(300, 'p') + "\nhash_size 16\n");
+  {
+    vp::output_capture cap;
+    EXPECT_EQ(r185::read_ini(), 1);
+    EXPECT_EQ(cap.err, "line of 310 characters ignored: longer than 127\n");
+  }
+  EXPECT_EQ(r185::weights.egbb_directory, default_dir);
   EXPECT_EQ(r185::weights.hash_size, 16);
 }
 
