@@ -98,7 +98,11 @@ inline king_safety_params r200_king_params(int phase) {
 // Attacks by one colour's rooks and queens on the squares around the other
 // king (steps 4 and 5).  The file set grows from piece to piece: once one
 // piece has opened the condition every later one counts too, and each
-// counting piece adds the full count of attacks again.
+// counting piece adds the full count of attacks again.  The pieces are taken
+// in board order (a8 first) for both colours, that is from Black's back rank
+// but from White's far side, so the term is not colour-symmetric: a White
+// rook on a1 behind a queen that opened the condition counts, the mirrored
+// Black rook on a8 is taken before the queen and does not.
 template <class P>
 i32 king_attack_penalty_of(const P& p, const pawn_info_record& info, int attacker, i32 weight) {
   const int defender = attacker ^ 1;
@@ -157,8 +161,11 @@ struct passer_endgame_params {
 // Light square: row + file even (a8 = row 0, file 0).
 inline bool light_square(int s) { return (((s >> 3) + (s & 7)) & 1) == 0; }
 
-// eval_passers_endgame (phase 2 only).  An unstoppable White passer returns
-// at once, so Black's passed pawns are then not looked at.
+// eval_passers_endgame (phase 2 only).  An unstoppable passer returns the
+// term at once.  White's passed pawns are looked at first and each colour's
+// in board order, so after an unstoppable White passer Black's passed pawns
+// (and White's later ones) are not looked at; the mirrored position, with the
+// colours of the passers swapped, may count them.
 template <class P>
 i32 eval_passers_endgame_of(const P& p, const pawn_info_record& info,
                             const passer_endgame_params& q = {}) {
@@ -289,7 +296,8 @@ i32 eval_pieces_of(const P& p, const pawn_info_record& info, int phase,
     }
   }
 
-  // 3. Rooks.
+  // 3. Rooks, in board order (a8 first): with three rooks of a colour that
+  // order decides which two are the first and second for rook_connected.
   auto rooks = [&](u64 set, int c) -> i32 {
     i32 r = 0;
     int n = 0, first_file = -1;
@@ -362,9 +370,12 @@ i32 eval_pieces_of(const P& p, const pawn_info_record& info, int phase,
 // score that is returned at once when the material class is unknown and it
 // lies more than 255 outside the window; then the pieces and, in phase 2,
 // the endgame passers are added.  With class_adjustments (2.00) a drawish
-// balance is pulled 5 toward 0 and the side the class says cannot win
-// loses 10.  The terms are called in that order (the later ones read what
-// the pawn term published).  The score is from the side to move's view.
+// balance is pulled 5 toward 0, and White's score loses 10 both when Black
+// can win (class 2) with White to move and when White can win (class 1) with
+// Black to move: the second helps the side that cannot win, so the nudge is
+// not colour-symmetric.  The terms are called in that order (the later ones
+// read what the pawn term published).  The score is from the side to move's
+// view.
 template <class P, class Pawns, class King, class Pieces, class Passers>
 inline i32 evaluate_of(const P& p, const win_verdict& v, i32 alpha, i32 beta,
                        bool class_adjustments, Pawns&& pawns_term, King&& king_term,
