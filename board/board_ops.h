@@ -1,26 +1,59 @@
-// Pieces of make and unmake that every bitboard position shares: the
-// rotated occupancies, the castling rook, the en-passant victim and the
-// captured piece.  The keys are the callers' (each release keys its moves
-// in its own way); these touch only the board, bitboards and counts.
+// The primitives every bitboard position is changed through: put a piece on
+// a square, take it off, move it.  Each keeps the board and colour arrays,
+// the piece sets, the colour sets, `occupied`, the three rotated
+// occupancies, the material sums, the piece and pawn counts, the king square
+// and (unless told to keep them) the piece-square terms of hash_key and
+// pawn_key and the material key in step.  Make and unmake of each release are built from them, and
+// from the few shared steps below; the castling, en-passant, side-to-move and
+// half-move terms are each release's own.
+//
+// A position record tells the primitives what they cannot see in its fields
+// through a specialisation of board_traits (see below).
 #pragma once
-#include "board/bits.h"
-#include "board/setup.h"
+#include "board/core_types.h"
 #include "board/tables.h"
 #include "board/zobrist.h"
 
 namespace vesk::core {
 
+// What the shared board code needs to know of a release's position record.
+// A specialisation derives from board_traits_base and adds
+//   static i32 value(int piece)   material of a pawn .. queen;
+// it sets combined_sets when the record also keeps white_rooks_queens /
+// white_bishops_queens and their Black twins, and material_keyed when the
+// record has a material_key, adding
+//   static u64 material_term(int piece, int c, int n)
+// the term that n pieces of that type and colour give the key.
+struct board_traits_base {
+  static constexpr bool combined_sets = false;
+  static constexpr bool material_keyed = false;
+};
+template <class P>
+struct board_traits;
+
+// Which keys a primitive keeps in step: all of them (make), none (an
+// unmake that restores the keys saved before the move) or only the material
+// key (an unmake whose undo data does not hold it).
+enum class keying { update, keep, material };
+
 inline u64 piece_key(int piece, int c, int sq) { return zobrist_piece[zobrist_row(piece, c)][sq]; }
 
-// Castling right lost when a rook leaves or is taken on a corner.
-inline u32 corner_right(int sq) {
-  switch (sq) {
-    case 63: return 1;
-    case 56: return 2;
-    case 7: return 4;
-    case 0: return 8;
-    default: return 0;
+// The set of one piece type (pawn .. queen) and colour, nullptr for any other code.
+template <class P>
+inline auto piece_set(P& p, int piece, int c) -> decltype(&p.white_pawns) {
+  const bool w = c == white;
+  switch (piece) {
+    case pawn: return w ? &p.white_pawns : &p.black_pawns;
+    case knight: return w ? &p.white_knights : &p.black_knights;
+    case bishop: return w ? &p.white_bishops : &p.black_bishops;
+    case rook: return w ? &p.white_rooks : &p.black_rooks;
+    case queen: return w ? &p.white_queens : &p.black_queens;
+    default: return nullptr;
   }
+}
+template <class P>
+inline auto colour_set(P& p, int c) -> decltype(&p.white_occupied) {
+  return c == white ? &p.white_occupied : &p.black_occupied;
 }
 
 template <class P>
@@ -30,93 +63,229 @@ inline void toggle_rotated(P& p, int sq) {
   p.occupied_rr45 ^= set_mask[rot45r_index[sq]];
 }
 
+namespace board_detail {
+
+// Flips `bits` in the sets of a piece of colour c (a king has only its colour set).
 template <class P>
-inline void set_rotated(P& p, int sq) {
-  p.occupied_rl90 |= set_mask[rot90_index[sq]];
-  p.occupied_rl45 |= set_mask[rot45l_index[sq]];
-  p.occupied_rr45 |= set_mask[rot45r_index[sq]];
+inline void toggle_sets(P& p, int piece, int c, u64 bits) {
+  if (u64* set = piece_set(p, piece, c)) *set ^= bits;
+  *colour_set(p, c) ^= bits;
+  p.occupied ^= bits;
+  if constexpr (board_traits<P>::combined_sets) {
+    const bool w = c == white;
+    if (piece == rook || piece == queen) (w ? p.white_rooks_queens : p.black_rooks_queens) ^= bits;
+    if (piece == bishop || piece == queen)
+      (w ? p.white_bishops_queens : p.black_bishops_queens) ^= bits;
+  }
 }
 
-// Castling squares of colour c: the rook's corner and the square it goes to.
-inline int castle_rook_from(int c, bool is_short) {
-  const int start = c == 1 ? 60 : 4;
-  return is_short ? start + 3 : start - 4;
-}
-inline int castle_rook_to(int c, bool is_short) {
-  const int start = c == 1 ? 60 : 4;
-  return is_short ? start + 1 : start - 1;
-}
-
-// Moves the rook of colour c from one square to another (both ways of
-// castling, and back on unmake).
-template <class P>
-inline void shift_rook(P& p, int c, int from, int to) {
-  toggle_rotated(p, from);
-  toggle_rotated(p, to);
-  const u64 ft = set_mask[from] | set_mask[to];
-  *piece_set(p, 4, c) ^= ft;
-  *colour_set(p, c) ^= ft;
-  p.board[from] = 0;
-  p.color[from] = 255;
-  p.board[to] = 4;
-  p.color[to] = static_cast<u8>(c);
+// Material, counts and material key of a piece of colour c that has come
+// (n = 1) or gone (n = -1); its sets already show the change.
+template <keying K, class P>
+inline void count_piece(P& p, int piece, int c, int n) {
+  using traits = board_traits<P>;
+  if (piece == king) return;
+  p.material_evaluation[c] += n * traits::value(piece);
+  int now;
+  if (piece == pawn) {
+    now = p.pawn_count[c] += n;
+  } else {
+    (c == white ? p.white_pieces : p.black_pieces) += n;
+    now = pop_count(*piece_set(p, piece, c));
+  }
+  if constexpr (K != keying::keep && traits::material_keyed)
+    p.material_key ^= traits::material_term(piece, c, now - n) ^ traits::material_term(piece, c, now);
 }
 
-// Takes a pawn of colour c off square sq (the en-passant victim).
-template <class P>
-inline void lift_pawn(P& p, int c, int sq, i32 pawn_value) {
+template <keying K, class P>
+inline void key_piece(P& p, int piece, int c, int sq) {
+  if constexpr (K == keying::update) {
+    const u64 k = piece_key(piece, c, sq);
+    p.hash_key ^= k;
+    if (piece == pawn) p.pawn_key ^= k;
+  }
+}
+
+}  // namespace board_detail
+
+// A piece of colour c comes onto the empty square sq.
+template <keying K = keying::update, class P>
+inline void put_piece(P& p, int piece, int c, int sq) {
   toggle_rotated(p, sq);
-  *piece_set(p, 1, c) &= clear_mask[sq];
-  *colour_set(p, c) &= clear_mask[sq];
-  p.material_evaluation[c] -= pawn_value;
-  --p.pawn_count[c];
-  p.board[sq] = 0;
-  p.color[sq] = 255;
-}
-
-// Puts a pawn of colour c back on square sq.
-template <class P>
-inline void drop_pawn(P& p, int c, int sq, i32 pawn_value) {
-  toggle_rotated(p, sq);
-  *piece_set(p, 1, c) |= set_mask[sq];
-  *colour_set(p, c) |= set_mask[sq];
-  p.material_evaluation[c] += pawn_value;
-  ++p.pawn_count[c];
-  p.board[sq] = 1;
-  p.color[sq] = static_cast<u8>(c);
-}
-
-// The piece of colour c taken on sq leaves its bitboard, colour set, material
-// and count (the square itself now holds the capturer).
-template <class P>
-inline void remove_captured(P& p, int piece, int c, int sq, i32 value) {
-  set_rotated(p, sq);
-  if (auto* set = piece_set(p, piece, c)) *set &= clear_mask[sq];
-  *colour_set(p, c) &= clear_mask[sq];
-  p.material_evaluation[c] -= value;
-  if (piece == 1)
-    --p.pawn_count[c];
-  else if (c == 1)
-    --p.white_pieces;
-  else
-    --p.black_pieces;
-}
-
-// And comes back on unmake.
-template <class P>
-inline void restore_captured(P& p, int piece, int c, int sq, i32 value) {
-  set_rotated(p, sq);
-  if (auto* set = piece_set(p, piece, c)) *set |= set_mask[sq];
-  *colour_set(p, c) |= set_mask[sq];
+  board_detail::toggle_sets(p, piece, c, set_mask[sq]);
   p.board[sq] = static_cast<u8>(piece);
   p.color[sq] = static_cast<u8>(c);
-  p.material_evaluation[c] += value;
-  if (piece == 1)
-    ++p.pawn_count[c];
-  else if (c == 1)
-    ++p.white_pieces;
-  else
-    ++p.black_pieces;
+  if (piece == king) p.king_square[c] = static_cast<u8>(sq);
+  board_detail::count_piece<K>(p, piece, c, 1);
+  board_detail::key_piece<K>(p, piece, c, sq);
+}
+
+// The piece of colour c on sq leaves the board.
+template <keying K = keying::update, class P>
+inline void remove_piece(P& p, int piece, int c, int sq) {
+  toggle_rotated(p, sq);
+  board_detail::toggle_sets(p, piece, c, set_mask[sq]);
+  p.board[sq] = none;
+  p.color[sq] = empty_color;
+  board_detail::count_piece<K>(p, piece, c, -1);
+  board_detail::key_piece<K>(p, piece, c, sq);
+}
+
+// The piece of colour c goes from one square to another, empty one.
+template <keying K = keying::update, class P>
+inline void move_piece(P& p, int piece, int c, int from, int to) {
+  toggle_rotated(p, from);
+  toggle_rotated(p, to);
+  board_detail::toggle_sets(p, piece, c, set_mask[from] | set_mask[to]);
+  p.board[from] = none;
+  p.color[from] = empty_color;
+  p.board[to] = static_cast<u8>(piece);
+  p.color[to] = static_cast<u8>(c);
+  if (piece == king) p.king_square[c] = static_cast<u8>(to);
+  if constexpr (K == keying::update) {
+    const u64 k = piece_key(piece, c, from) ^ piece_key(piece, c, to);
+    p.hash_key ^= k;
+    if (piece == pawn) p.pawn_key ^= k;
+  }
+}
+
+// --- steps that the makes of several releases share ------------------------
+
+// The pieces of one move of colour us: the piece taken (on `to`, or behind it
+// for an en-passant capture), the mover or its promotion, and the rook of a
+// castling.  Nothing else (rights, en-passant square, clocks, side) changes.
+template <keying K = keying::update, class P>
+inline void play_pieces(P& p, int us, int from, int to, int piece, int captured, int promotion,
+                        bool en_passant) {
+  const int them = opponent(us);
+  if (en_passant)
+    remove_piece<K>(p, pawn, them, square_behind(us, to));
+  else if (captured)
+    remove_piece<K>(p, captured, them, to);
+  if (promotion && piece == pawn) {
+    remove_piece<K>(p, pawn, us, from);
+    put_piece<K>(p, promotion, us, to);
+  } else {
+    move_piece<K>(p, piece, us, from, to);
+  }
+  if (is_castling(piece, us, from, to)) {
+    const bool is_short = is_short_castling(from, to);
+    move_piece<K>(p, rook, us, castle_rook_from(us, is_short), castle_rook_to(us, is_short));
+  }
+}
+
+// Puts back what play_pieces changed; the piece-square keys are left to
+// the caller, and the material key too unless K is keying::material.
+template <keying K = keying::keep, class P>
+inline void take_back_pieces(P& p, int us, int from, int to, int piece, int captured,
+                             int promotion, bool en_passant) {
+  static_assert(K != keying::update, "unmake restores the piece-square keys");
+  const int them = opponent(us);
+  if (is_castling(piece, us, from, to)) {
+    const bool is_short = is_short_castling(from, to);
+    move_piece<K>(p, rook, us, castle_rook_to(us, is_short), castle_rook_from(us, is_short));
+  }
+  if (promotion && piece == pawn) {
+    remove_piece<K>(p, promotion, us, to);
+    put_piece<K>(p, pawn, us, from);
+  } else {
+    move_piece<K>(p, piece, us, to, from);
+  }
+  if (en_passant)
+    put_piece<K>(p, pawn, them, square_behind(us, to));
+  else if (captured)
+    put_piece<K>(p, captured, them, to);
+}
+
+// Castling rights after a move: a king move gives up both of its side's, a
+// rook leaving a corner or a rook taken on one that corner's.
+inline u32 rights_after(u32 rights, int us, int from, int to, int piece, int captured) {
+  if (piece == king) rights &= ~castle_rights_of(us);
+  if (piece == rook) rights &= ~corner_right(from);
+  if (captured == rook) rights &= ~corner_right(to);
+  return rights;
+}
+
+// A pawn of colour c stands on sq (any number; off the board is no).
+template <class P>
+inline bool pawn_of_on(const P& p, int c, int sq) {
+  return sq >= 0 && sq < 64 && p.board[sq] == pawn && p.color[sq] == c;
+}
+
+// A pawn of colour them next to `to` by square number: to - 1 and to + 1,
+// so a square on the a-file counts the h-file square one rank nearer rank 8
+// as its neighbour, and one on the h-file the a-file square one rank nearer
+// rank 1 (the rule behind the en-passant keys of 2.00 and 1.61 to 1.85).
+template <class P>
+inline bool pawn_beside_by_number(const P& p, int them, int to) {
+  return pawn_of_on(p, them, to - 1) || pawn_of_on(p, them, to + 1);
+}
+// A pawn of colour them next to `to` on the same rank (no wrap at the edges).
+template <class P>
+inline bool pawn_beside_on_rank(const P& p, int them, int to) {
+  const int file = to & 7;
+  return (file != 7 && pawn_of_on(p, them, to + 1)) || (file != 0 && pawn_of_on(p, them, to - 1));
+}
+
+// The en-passant square a move of colour us leaves behind: the square a
+// double push passed when `beside` finds a pawn of theirs next to the
+// destination, else none.
+template <class P, class Beside>
+inline int ep_square_after(const P& p, int us, int from, int to, int piece, Beside beside) {
+  if (piece != pawn || !is_double_push(from, to) || !beside(p, opponent(us), to)) return no_ep_square;
+  return square_behind(us, to);
+}
+
+// Whether colour us may castle that way: the right held, and the king's
+// square, the square it passes and its destination not attacked, tested in
+// that order.  `attacked(square, colour)` is the release's attack test.
+template <class P, class Attacked>
+inline bool castling_allowed(const P& p, int us, bool is_short, Attacked attacked) {
+  const int them = opponent(us);
+  const int home = king_home(us);
+  return (p.castle_rights & castle_right(us, is_short)) && !attacked(home, them) &&
+         !attacked(castle_passed(us, is_short), them) &&
+         !attacked(home + (is_short ? 2 : -2), them);
+}
+
+// What a null move changes and gives back.
+struct null_undo {
+  u64 hash_key;
+  i32 ep_square;
+  i32 fifty;
+  u32 last_move;
+  u32 in_check;
+};
+
+// The side to move passes: the en-passant square (and its key) goes, the
+// half-move clock and the last move are cleared, and `side_keys` (the XOR of
+// the two side-to-move keys, or 0 for a release that keeps its side key) is
+// applied.  No ply is counted.
+template <class P>
+inline void make_null(P& p, null_undo* u, u64 side_keys) {
+  u->hash_key = p.hash_key;
+  u->ep_square = p.ep_square;
+  u->fifty = static_cast<i32>(p.fifty);
+  u->last_move = p.last_move;
+  u->in_check = p.in_check;
+  if (p.ep_square != no_ep_square) p.hash_key ^= zobrist_castle_ep[p.ep_square];
+  p.hash_key ^= side_keys;
+  p.fifty = 0;
+  p.last_move = 0;
+  p.side = opponent(p.side);
+  p.xside = opponent(p.xside);
+  p.ep_square = no_ep_square;
+}
+
+template <class P>
+inline void unmake_null(P& p, const null_undo* u) {
+  p.side = opponent(p.side);
+  p.xside = opponent(p.xside);
+  p.ep_square = u->ep_square;
+  p.fifty = u->fifty;
+  p.last_move = u->last_move;
+  p.hash_key = u->hash_key;
+  p.in_check = static_cast<decltype(p.in_check)>(u->in_check);
 }
 
 }  // namespace vesk::core

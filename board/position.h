@@ -1,16 +1,15 @@
 // The board of release 2.00.
 #pragma once
-#include "board/bits.h"
+#include "board/attacks.h"
+#include "board/board_ops.h"
+#include "board/core_types.h"
 #include "board/move.h"
+#include "board/zobrist.h"
 
 namespace vesk::r200 {
 
 using namespace vesk::core;
 
-enum piece_code : int { none = 0, pawn = 1, knight = 2, bishop = 3, rook = 4, queen = 5, king = 6 };
-inline constexpr int black = 0;
-inline constexpr int white = 1;
-inline constexpr int empty_color = 255;
 inline constexpr i32 piece_value[7] = {0, 100, 325, 325, 500, 975, 10000};
 
 // Key history capacity; moves are refused well before it is reached.
@@ -34,6 +33,13 @@ struct undo_record {
   u8 ep_capture;  // the move took a pawn en passant
 };
 
+class position;
+
+// Keys of 2.00: the castling rights by their entry of zobrist_castle_ep, the
+// side to move by entries 16 (Black) and 32 (White) of the same table.
+inline u64 castle_key(u32 rights) { return zobrist_castle_ep[rights & all_castle_rights]; }
+inline u64 side_key(u32 side) { return zobrist_castle_ep[side == white ? 32 : 16]; }
+
 class position {
  public:
   position() = default;
@@ -48,11 +54,16 @@ class position {
 
   bool make_move(move_word m, undo_record* u);
   void unmake_move(const undo_record* u);
+  // The side to move passes (the search's null move); the side keys change.
+  void make_null(null_undo* u) { core::make_null(*this, u, side_key(white) ^ side_key(black)); }
+  void unmake_null(const null_undo* u) { core::unmake_null(*this, u); }
 
-  bool attacked(int square, int side) const;
-  int count_attackers(int square, int side) const;
-  u64 attackers_to(int square) const;
-  int attackers_of_type(int piece, int side, int square, i32 squares[]) const;
+  bool attacked(int square, int s) const { return is_attacked(*this, square, s); }
+  int count_attackers(int square, int s) const { return count_attackers_of(*this, square, s); }
+  u64 attackers_to(int square) const { return attackers_to_square(*this, square); }
+  int attackers_of_type(int piece, int s, int square, i32 squares[]) const {
+    return attackers_of_type_list(*this, piece, s, square, squares);
+  }
 
   u64 compute_material_key() const;
   u64 compute_hash_key() const;  // from scratch, for checks
@@ -60,7 +71,7 @@ class position {
   void print_board() const;
   void print_fen() const;
 
-  u64 pieces(int piece, int c) const;  // bitboard of a piece type (no kings)
+  u64 pieces(int piece, int c) const { return *piece_set(*this, piece, c); }  // pawn .. queen
 
   u8 board[64]{};
   u8 color[64]{};
@@ -94,12 +105,26 @@ class position {
   // Piece counts by colour, [0] Black.
   i32& piece_count(int c) { return c == white ? white_pieces : black_pieces; }
   i32 piece_count(int c) const { return c == white ? white_pieces : black_pieces; }
-  u64* piece_board(int piece, int c);
   u64& occupied_of(int c) { return c == white ? white_occupied : black_occupied; }
   u64 occupied_of(int c) const { return c == white ? white_occupied : black_occupied; }
 };
+
+// The castling, en-passant and side-to-move terms of hash_key.
+inline u64 state_key(const position& p) {
+  return castle_key(p.castle_rights) ^ ep_key(p.ep_square) ^ side_key(p.side);
+}
 
 void print_hex64(u64 v);
 inline u32 phase_of(i32 material_sum) { return material_sum < 3801 ? 2 : material_sum < 5801 ? 1 : 0; }
 
 }  // namespace vesk::r200
+
+template <>
+struct vesk::core::board_traits<vesk::r200::position> : board_traits_base {
+  static i32 value(int piece) { return is_piece(piece) ? r200::piece_value[piece] : 0; }
+  // The material key of 2.00 keys the count of each type (none for a count of 0).
+  static constexpr bool material_keyed = true;
+  static u64 material_term(int piece, int c, int n) {
+    return n > 0 && n < 64 ? zobrist_piece[zobrist_row(piece, c)][n] : 0;
+  }
+};

@@ -197,25 +197,10 @@ i32 search(chess& engine, position* p, i32 depth, i32 ply, i32 alpha, i32 beta, 
   if (null_window && depth >= 180 && !p->in_check && beta >= -29745 && beta <= 29745 &&
       (us == white ? (p->white_rooks | p->white_queens) : (p->black_rooks | p->black_queens)) &&
       (depth <= 240 || evaluate(*p, alpha, beta) >= beta)) {
-    const u64 saved_key = p->hash_key;
-    const i32 saved_ep = p->ep_square, saved_fifty = p->fifty;
-    const u32 saved_last = p->last_move;
-    const u8 saved_check = p->in_check;
-    if (p->ep_square != -1) p->hash_key ^= zobrist_castle_ep[p->ep_square];
-    p->hash_key ^= zobrist_castle_ep[16] ^ zobrist_castle_ep[32];
-    p->fifty = 0;
-    p->last_move = 0;
-    p->side ^= 1u;
-    p->xside ^= 1u;
-    p->ep_square = -1;
+    null_undo undo;
+    p->make_null(&undo);
     const i32 score = -search(engine, p, depth - 240, ply, -beta, 1 - beta, 1, child_pv);
-    p->side ^= 1u;
-    p->xside ^= 1u;
-    p->ep_square = saved_ep;
-    p->fifty = saved_fifty;
-    p->last_move = saved_last;
-    p->hash_key = saved_key;
-    p->in_check = saved_check;
+    p->unmake_null(&undo);
     if (s.search_stopped) return stopped_score;
     if (score >= beta) return score < 29744 ? score : 29744;
   }

@@ -6,7 +6,8 @@
 // from entries 0 (Black to move) and 1 (White to move) of the same table;
 // the older releases have no side key.
 #pragma once
-#include "board/bits.h"
+#include "board/board_ops.h"
+#include "board/core_types.h"
 #include "board/zobrist.h"
 
 namespace vesk::r194a {
@@ -27,24 +28,20 @@ inline constexpr u64 castle_key(u32 rights) {
 
 // [0] Black to move, [1] White to move.
 inline const u64 zobrist_side[2] = {zobrist_castle_ep[0], zobrist_castle_ep[1]};
-inline u64 side_key(u32 side) { return zobrist_castle_ep[side == 1 ? 1 : 0]; }
+inline u64 side_key(u32 side) { return zobrist_castle_ep[side == white ? 1 : 0]; }
+
+// The term of n pieces of a type and colour: its key in column 0 when n is odd.
+inline u64 parity_term(int piece, int c, int n) { return n & 1 ? zobrist_piece[zobrist_row(piece, c)][0] : 0; }
 
 // The material signature by parities: for each colour and type pawn..queen
 // whose count is odd, the type's key in column 0.  Any record with the piece
 // bitboards and pawn_count.
 template <class P>
 inline u64 parity_material_key(const P& p) {
-  const u64 counts[2][6] = {
-      {0, static_cast<u64>(p.pawn_count[0]), static_cast<u64>(pop_count(p.black_knights)),
-       static_cast<u64>(pop_count(p.black_bishops)), static_cast<u64>(pop_count(p.black_rooks)),
-       static_cast<u64>(pop_count(p.black_queens))},
-      {0, static_cast<u64>(p.pawn_count[1]), static_cast<u64>(pop_count(p.white_knights)),
-       static_cast<u64>(pop_count(p.white_bishops)), static_cast<u64>(pop_count(p.white_rooks)),
-       static_cast<u64>(pop_count(p.white_queens))}};
   u64 key = 0;
-  for (int c = 0; c < 2; ++c)
-    for (int piece = 1; piece <= 5; ++piece)
-      if (counts[c][piece] & 1) key ^= zobrist_piece[zobrist_row(piece, c)][0];
+  for (int c = black; c <= white; ++c)
+    for (int piece = pawn; piece <= queen; ++piece)
+      key ^= parity_term(piece, c, piece == pawn ? p.pawn_count[c] : pop_count(*piece_set(p, piece, c)));
   return key;
 }
 

@@ -1,25 +1,14 @@
 #include "releases/r194a/position.h"
 
-#include "board/fen.h"
 #include "board/gameend.h"
-#include "board/tables.h"
-#include "board/zobrist.h"
-#include "platform/output.h"
 #include "board/setup.h"
+#include "platform/output.h"
 
 namespace vesk::r194a {
 
-u64* position::piece_board(int piece, int c) { return piece_set(*this, piece, c); }
-
 u64 position::compute_pawn_key() const { return core::piece_square_keys(*this, true); }
 
-u64 position::compute_hash_key() const {
-  u64 key = core::piece_square_keys(*this, false);
-  key ^= castle_key(castle_rights);
-  if (ep_square >= 0 && ep_square < 64) key ^= zobrist_castle_ep[ep_square];
-  key ^= side_key(side);
-  return key;
-}
+u64 position::compute_hash_key() const { return core::piece_square_keys(*this, false) ^ state_key(*this); }
 
 bool position::set_board(const char* fen) {
   if (!fen_is_playable(fen)) return false;
@@ -28,18 +17,9 @@ bool position::set_board(const char* fen) {
 }
 
 void position::set_board_unchecked(const char* fen) {
-  read_fen_fields(*this, fen);
-  derive_board_fields(*this, piece_value);
-  // The move counters of the text are not used; the undo history is kept
-  // (only records below ply are ever read).
-  last_move = 0;
-  ply = 0;
-  fifty = 0;
-  hash_key ^= castle_key(castle_rights);
-  if (ep_square != -1) hash_key ^= zobrist_castle_ep[ep_square];
-  hash_key ^= side_key(side);
-  in_check = attacked(king_square[side], static_cast<int>(xside)) ? 1 : 0;
-  phase = phase_of(material_evaluation[0] + material_evaluation[1]);
+  // The undo history is kept: only records below ply are ever read.
+  set_up_position(*this, fen, [](const position& p) { return state_key(p); });
+  phase = phase_of(material_evaluation[black] + material_evaluation[white]);
   material_key = compute_material_key();
 }
 

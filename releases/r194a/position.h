@@ -5,7 +5,8 @@
 #include <string>
 
 #include "board/attacks.h"
-#include "board/bits.h"
+#include "board/board_ops.h"
+#include "board/core_types.h"
 #include "board/position.h"
 #include "releases/r194a/keys.h"
 #include "releases/r194a/move.h"
@@ -14,18 +15,7 @@ namespace vesk::r194a {
 
 using namespace vesk::core;
 
-// Piece codes, colours, piece values and the game phase are those of 2.00.
-using r200::piece_code;
-using r200::none;
-using r200::pawn;
-using r200::knight;
-using r200::bishop;
-using r200::rook;
-using r200::queen;
-using r200::king;
-using r200::black;
-using r200::white;
-using r200::empty_color;
+// Piece values and the game phase are those of 2.00.
 using r200::piece_value;
 using r200::phase_of;
 
@@ -66,6 +56,12 @@ class position {
   bool make_move(move_word m);
   // Takes back the last move made; nothing when no move was made since the set-up.
   void unmake_move();
+  // Whether the undo history has room for another move.
+  bool has_room() const { return ply >= 0 && ply < history_limit; }
+  // The side to move passes (the search's null move).  The side key stays:
+  // the hash table tells the sides apart by the complemented key.
+  void make_null(null_undo* u) { core::make_null(*this, u, 0); }
+  void unmake_null(const null_undo* u) { core::unmake_null(*this, u); }
 
   bool attacked(int square, int s) const { return is_attacked(*this, square, s); }
   int count_attackers(int square, int s) const { return count_attackers_of(*this, square, s); }
@@ -80,7 +76,6 @@ class position {
   void print_board() const;
   void print_fen() const;
 
-  u64* piece_board(int piece, int c);
   u64& occupied_of(int c) { return c == white ? white_occupied : black_occupied; }
   u64 occupied_of(int c) const { return c == white ? white_occupied : black_occupied; }
   i32& piece_count(int c) { return c == white ? white_pieces : black_pieces; }
@@ -116,6 +111,11 @@ class position {
   u32 phase{};
 };
 
+// The castling, en-passant and side-to-move terms of hash_key.
+inline u64 state_key(const position& p) {
+  return castle_key(p.castle_rights) ^ ep_key(p.ep_square) ^ side_key(p.side);
+}
+
 // Debugging print of a set of squares: a grid of 1 and 0 cells, rank 8 on top.
 void print_bitboard(u64 b);
 std::string bitboard_text(u64 b);
@@ -125,3 +125,11 @@ std::string bitboard_text(u64 b);
 int repetition_count(const position* pos);
 
 }  // namespace vesk::r194a
+
+template <>
+struct vesk::core::board_traits<vesk::r194a::position> : board_traits_base {
+  static i32 value(int piece) { return is_piece(piece) ? r194a::piece_value[piece] : 0; }
+  // The material key of 1.94a keys the parity of each count.
+  static constexpr bool material_keyed = true;
+  static u64 material_term(int piece, int c, int n) { return r194a::parity_term(piece, c, n); }
+};
