@@ -3,41 +3,58 @@
 #include <cinttypes>
 #include <cstring>
 
+#include "board/perft_walk.h"
 #include "platform/output.h"
 #include "shell/chess.h"
 
 namespace vesk::r200 {
 
 namespace {
+
 perft_counters g_perft{};
-}
+
+// The 2.00 board as the perft walk sees it: a move list and an undo record
+// per ply.
+struct walker {
+  position& pos;
+  const attack_tables& tables;
+  move_list lists[perft_max_depth];
+  undo_record undo[perft_max_depth];
+
+  int generate(int ply) {
+    tables.gen_captures(&pos, &lists[ply]);
+    return tables.gen_quiets(&pos, &lists[ply]);
+  }
+  u32 move_at(int ply, int i) const { return lists[ply].move[i]; }
+  static core::move_parts fields(u32 m) {
+    core::move_parts f;
+    decode_move(m, &f.from, &f.to, &f.captured, &f.promotion, &f.piece);
+    return f;
+  }
+  bool make(int ply, u32 m) { return pos.make_move(m, &undo[ply]); }
+  void unmake(int ply) { pos.unmake_move(&undo[ply]); }
+  bool may_count_unmade() const { return pos.ply < history_limit; }
+};
+
+}  // namespace
 
 perft_counters& perft_state() { return g_perft; }
 void reset_perft_state() { std::memset(&g_perft, 0, sizeof g_perft); }
 
 void chess::perft_walk(position* p, int depth, int ply) {
   if (depth <= 0 || ply < 0 || ply >= perft_max_depth) return;
-  move_list list;
-  tables->gen_captures(p, &list);
-  tables->gen_quiets(p, &list);
+  if (depth > perft_max_depth - ply) depth = perft_max_depth - ply;
+  walker w{*p, *tables, {}, {}};
   perft_counters& c = g_perft;
-  const int ep_before = p->ep_square;
-  for (int i = 0; i < list.count; ++i) {
-    const move_word m = list.move[i];
-    undo_record u;
-    if (!p->make_move(m, &u)) continue;
-    if (move_captured(m)) ++c.captures[ply];
-    if (move_piece(m) == pawn && move_captured(m) == pawn && move_to(m) == ep_before && u.ep_capture)
-      ++c.en_passant[ply];
-    if (move_promotion(m)) ++c.promotion[ply];
-    if (move_piece(m) == king) {
-      const int df = (move_from(m) & 7) - (move_to(m) & 7);
-      if (df == 2 || df == -2) ++c.castle[ply];
-    }
-    ++c.moves[ply];
-    if (depth > 1) perft_walk(p, depth - 1, ply + 1);
-    p->unmake_move(&u);
-  }
+  auto count = [&c](int at, u32, const core::move_parts& f, bool en_passant) {
+    ++c.moves[at];
+    if (f.captured) ++c.captures[at];
+    if (en_passant) ++c.en_passant[at];
+    if (f.promotion) ++c.promotion[at];
+    if (f.piece == king && ((f.from & 7) - (f.to & 7) == 2 || (f.to & 7) - (f.from & 7) == 2))
+      ++c.castle[at];
+  };
+  core::perft_walk(w, depth, ply, count);
 }
 
 std::string perft_table() {

@@ -15,6 +15,10 @@ u64 diag_a1h8_attacks[64][256];
 i32 rot90_index[64];
 i32 rot45l_index[64];
 i32 rot45r_index[64];
+u64 rook_rays[64];
+u64 bishop_rays[64];
+u64 squares_between[64][64];
+u64 line_through[64][64];
 
 namespace {
 
@@ -84,6 +88,27 @@ void init_diag_a1h8_attacks() {
   init_line(diag_a1h8_attacks, rot45r_shift.data(), rot45r_len.data(), rot45r_map.data(), 1, 5);
 }
 
+void init_lines() {
+  for (int s = 0; s < 64; ++s) {
+    rook_rays[s] = bishop_rays[s] = 0;
+    for (int t = 0; t < 64; ++t) squares_between[s][t] = line_through[s][t] = 0;
+  }
+  // Directions 0..7 of king_steps: even ones along ranks and files, odd ones diagonal.
+  for (int s = 0; s < 64; ++s)
+    for (int d = 0; d < 8; ++d) {
+      u64 ray = 0, back = 0;
+      for (int t = king_steps[d][s]; t >= 0; t = king_steps[d][t]) ray |= set_mask[t];
+      for (int t = king_steps[(d + 4) & 7][s]; t >= 0; t = king_steps[(d + 4) & 7][t]) back |= set_mask[t];
+      (d % 2 == 0 ? rook_rays[s] : bishop_rays[s]) |= ray;
+      u64 between = 0;
+      for (int t = king_steps[d][s]; t >= 0; t = king_steps[d][t]) {
+        squares_between[s][t] = between;
+        line_through[s][t] = ray | back | set_mask[s];
+        between |= set_mask[t];
+      }
+    }
+}
+
 int index_of(const i32 table[64], i32 value) {
   for (int i = 0; i < 64; ++i)
     if (table[i] == value) return i;
@@ -109,6 +134,7 @@ void build_attack_tables() {
   init_file_attacks();
   init_diag_a8h1_attacks();
   init_diag_a1h8_attacks();
+  init_lines();
   for (int sq = 0; sq < 64; ++sq) {
     rot90_index[sq] = index_of(rot90_map.data(), sq);
     rot45l_index[sq] = index_of(rot45l_map.data(), sq);

@@ -24,6 +24,13 @@ extern u64 diag_a1h8_attacks[64][256];
 extern i32 rot90_index[64];
 extern i32 rot45l_index[64];
 extern i32 rot45r_index[64];
+// Lines on the empty board: the squares a rook (a bishop) on s reaches; for
+// two squares on one rank, file or diagonal the squares strictly between
+// them and the whole line through both (0 for squares not in line).
+extern u64 rook_rays[64];
+extern u64 bishop_rays[64];
+extern u64 squares_between[64][64];
+extern u64 line_through[64][64];
 
 // Constant rotation maps (the square held by each bit of a rotated
 // occupancy), the shifts and the diagonal lengths.  They follow from their
@@ -90,6 +97,7 @@ void init_rank_attacks();
 void init_file_attacks();
 void init_diag_a8h1_attacks();
 void init_diag_a1h8_attacks();
+void init_lines();
 int index_of(const i32 table[64], i32 value);
 
 // Lookups with the current occupancies.

@@ -600,6 +600,12 @@ TEST(Perft, PublicCounts) {
     engine.perft_walk(engine.pos, c.depth, 0);
     EXPECT_EQ(perft_state().moves[c.depth - 1], c.nodes) << c.fen;
   }
+  for (const auto& c : vesk::testing::legality_perft_cases) {
+    ASSERT_TRUE(engine.pos->set_board(c.fen));
+    reset_perft_state();
+    engine.perft_walk(engine.pos, c.depth, 0);
+    EXPECT_EQ(perft_state().moves[c.depth - 1], c.nodes) << c.fen;
+  }
   // Kind counts of the second position at depth 4.
   engine.pos->set_board(public_counts[1].fen);
   reset_perft_state();
@@ -608,6 +614,19 @@ TEST(Perft, PublicCounts) {
   EXPECT_EQ(perft_state().en_passant[3], 1929u);
   EXPECT_EQ(perft_state().promotion[3], 15172u);
   EXPECT_EQ(perft_state().castle[3], 128013u);
+}
+
+// Near the end of the key history make_move refuses every move, and perft
+// counts only what make_move takes, at the last ply too.
+TEST(Perft, CountsOnlyWhatMakeMoveTakes) {
+  vesk::testing::init_board_tables();
+  chess engine;
+  ASSERT_TRUE(engine.pos->set_board(vesk::core::start_fen));
+  engine.pos->ply = history_limit - 1;
+  reset_perft_state();
+  engine.perft_walk(engine.pos, 2, 0);
+  EXPECT_EQ(perft_state().moves[0], 20u);
+  EXPECT_EQ(perft_state().moves[1], 0u);
 }
 
 TEST(Perft, EveryNodeKeepsKeysAndUnmakeRestores) {

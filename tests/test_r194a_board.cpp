@@ -16,6 +16,7 @@
 #include "board/position.h"
 #include "board/tables.h"
 #include "board/zobrist.h"
+#include "board_test_util.h"
 #include "platform/output.h"
 #include "releases/r194a/chess.h"
 
@@ -450,6 +451,11 @@ TEST_F(R194aBoard, PerftMatchesPublicCounts) {
       {position4, 4, 422333},              {position5, 4, 2103487},
   };
   for (const row& c : rows) {
+    set(c.fen);
+    engine().stack->reset_stack();
+    EXPECT_EQ(engine().perft_walk(c.depth, 0), c.nodes) << c.fen;
+  }
+  for (const auto& c : vesk::testing::legality_perft_cases) {
     set(c.fen);
     engine().stack->reset_stack();
     EXPECT_EQ(engine().perft_walk(c.depth, 0), c.nodes) << c.fen;

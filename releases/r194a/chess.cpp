@@ -42,24 +42,6 @@ move_word chess::san_to_move(const char* text) {
   return read_san(*p, text, [p](move_word m) { return generated_and_legal(p, m); });
 }
 
-std::uint64_t chess::perft_walk(int depth, int ply) {
-  if (depth <= 0) return 1;
-  if (!stack->ply_in_range(ply)) return 0;
-  const int side = static_cast<int>(pos->side);
-  gen_captures(stack, pos, side, ply);
-  gen_quiets(stack, pos, side, ply);
-  std::uint64_t n = 0;
-  const int end = stack->list_idx[ply + 1];
-  for (int i = stack->list_idx[ply]; i < end; ++i) {
-    if (!pos->make_move(stack->moves[i].move)) continue;
-    if (depth == 1) {
-      ++n;
-    } else {
-      n += perft_walk(depth - 1, ply + 1);  // its moves go after this ply's
-    }
-    pos->unmake_move();
-  }
-  return n;
-}
+std::uint64_t chess::perft_walk(int depth, int ply) { return perft_count(*pos, *stack, depth, ply); }
 
 }  // namespace vesk::r194a

@@ -4,6 +4,9 @@
 // make_move refuses what is not legal (own king left attacked, castling
 // without the right or through attacked squares).
 #pragma once
+#include <cstdint>
+
+#include "board/perft_walk.h"
 #include "board/tables.h"
 #include "releases/r194a/move.h"
 #include "releases/r194a/move_stack.h"
@@ -204,6 +207,39 @@ int gen_all(move_stack* st, const P* p, int side, int ply) {
   gen_captures(st, p, side, ply);
   gen_quiets(st, p, side, ply);
   return st->ply_in_range(ply) ? st->count(ply) : 0;
+}
+
+// A position with make_move(m) / unmake_move() and its move stack, as the
+// perft walk sees them: each ply's moves are generated at that ply of the stack.
+template <class P>
+struct stack_walker {
+  P& pos;
+  move_stack& stack;
+
+  int generate(int ply) { return gen_all(&stack, &pos, static_cast<int>(pos.side), ply); }
+  u32 move_at(int ply, int i) const { return stack.moves[stack.first(ply) + i].move; }
+  static core::move_parts fields(u32 m) {
+    core::move_parts f;
+    int flags;
+    decode_move(m, &f.from, &f.to, &f.captured, &f.promotion, &f.piece, &flags);
+    return f;
+  }
+  bool make(int, u32 m) { return pos.make_move(m); }
+  void unmake(int) { pos.unmake_move(); }
+  bool may_count_unmade() const { return pos.has_room(); }
+};
+
+// Legal move sequences `depth` plies deep below the position (1 for depth
+// 0), generated at `ply` of the stack and deeper.
+template <class P>
+std::uint64_t perft_count(P& pos, move_stack& stack, int depth, int ply) {
+  if (depth <= 0) return 1;
+  stack_walker<P> w{pos, stack};
+  std::uint64_t leaves = 0;
+  const int last = ply + depth - 1;
+  auto count = [&leaves, last](int at, u32, const core::move_parts&, bool) { leaves += at == last; };
+  core::perft_walk(w, depth, ply, count);
+  return leaves;
 }
 
 }  // namespace vesk::r194a

@@ -1,0 +1,91 @@
+// The perft walk shared by the bitboard releases: every move of the inner
+// plies is made and taken back with the release's own make and unmake; at
+// the last ply the moves are only counted, each tested for legality without
+// being made where that can be told from the position (not in check, not
+// castling, not en passant), by the pieces pinned to the king and the
+// squares the enemy attacks.  The counts are those of making every move.
+#pragma once
+#include "board/attacks.h"
+#include "board/board_ops.h"
+
+namespace vesk::core {
+
+// The fields of a move word that perft looks at.
+struct move_parts {
+  int from, to, captured, promotion, piece;
+};
+
+// Pieces of colour us that stand alone between their king and an enemy
+// rook, bishop or queen on the same line.
+template <class P>
+inline u64 pinned_pieces(const P& p, int us) {
+  const int k = p.king_square[us];
+  const bool w = us == white;
+  const u64 straight = w ? p.black_rooks | p.black_queens : p.white_rooks | p.white_queens;
+  const u64 diagonal = w ? p.black_bishops | p.black_queens : p.white_bishops | p.white_queens;
+  const u64 own = *colour_set(p, us);
+  u64 snipers = (straight & rook_rays[k]) | (diagonal & bishop_rays[k]);
+  u64 pinned = 0;
+  while (snipers) {
+    const u64 between = squares_between[k][pop_lsb(&snipers)] & p.occupied;
+    if (between && !(between & (between - 1)) && (between & own)) pinned |= between;
+  }
+  return pinned;
+}
+
+// A pawn move onto the empty en-passant square taking the pawn behind it.
+template <class P>
+inline bool takes_en_passant(const P& p, const move_parts& f) {
+  return f.piece == pawn && f.captured == pawn && f.to == p.ep_square && p.board[f.to] == none;
+}
+
+// The walk below the position of a walker W, which gives
+//   pos                                the position
+//   int generate(int ply)              the pseudo-legal moves at that ply, their count
+//   u32 move_at(int ply, int i)        the i-th of them
+//   move_parts fields(u32 m)
+//   bool make(int ply, u32 m)          the release's make_move (false: refused)
+//   void unmake(int ply)               the release's unmake_move
+//   bool may_count_unmade() const      false when make would refuse moves for
+//                                      want of room, so every move must be made
+// count(ply, m, fields, en_passant) is called for every legal move at every ply
+// from `ply` to ply + depth - 1.
+template <class W, class Count>
+void perft_walk(W& w, int depth, int ply, Count& count) {
+  if (depth <= 0) return;
+  auto& p = w.pos;
+  const int n = w.generate(ply);
+  const int us = static_cast<int>(p.side);
+  const int them = opponent(us);
+  if (depth == 1 && w.may_count_unmade() && !is_attacked(p, p.king_square[us], them)) {
+    const int k = p.king_square[us];
+    const u64 pinned = pinned_pieces(p, us);
+    for (int i = 0; i < n; ++i) {
+      const u32 m = w.move_at(ply, i);
+      const move_parts f = w.fields(m);
+      const bool ep = takes_en_passant(p, f);
+      bool legal;
+      if (ep || is_castling(f.piece, us, f.from, f.to)) {
+        legal = w.make(ply, m);
+        if (legal) w.unmake(ply);
+      } else if (f.piece == king) {
+        legal = !is_attacked(p, f.to, them);
+      } else {
+        legal = !(pinned & set_mask[f.from]) || (line_through[k][f.from] & set_mask[f.to]);
+      }
+      if (legal) count(ply, m, f, ep);
+    }
+    return;
+  }
+  for (int i = 0; i < n; ++i) {
+    const u32 m = w.move_at(ply, i);
+    const move_parts f = w.fields(m);
+    const bool ep = takes_en_passant(p, f);
+    if (!w.make(ply, m)) continue;
+    count(ply, m, f, ep);
+    perft_walk(w, depth - 1, ply + 1, count);
+    w.unmake(ply);
+  }
+}
+
+}  // namespace vesk::core
