@@ -7,6 +7,7 @@
 // the target's bit is added to the occupancy used for the lookup.  The
 // answers are those of walking each attacking piece's own attack set.
 #pragma once
+#include "board/core_types.h"
 #include "board/tables.h"
 
 namespace vesk::core {
@@ -43,28 +44,28 @@ inline int black_pawn_attacker(const P& p, int s) {
 
 template <class P>
 inline bool is_attacked(const P& p, int s, int c) {
-  if (c != 0 && c != 1) return false;
+  if (!is_colour(c)) return false;
   const square_lines l = lines_from(p, s);
-  if (c == 1) {
+  if (c == white) {
     if (l.rook & (p.white_rooks | p.white_queens)) return true;
     if (l.bishop & (p.white_bishops | p.white_queens)) return true;
     if (knight_attacks[s] & p.white_knights) return true;
-    if (king_attacks[p.king_square[1]] & set_mask[s]) return true;
+    if (king_attacks[p.king_square[white]] & set_mask[s]) return true;
     return white_pawn_attacker(p, s) >= 0;
   }
   if (l.rook & (p.black_rooks | p.black_queens)) return true;
   if (l.bishop & (p.black_bishops | p.black_queens)) return true;
   if (knight_attacks[s] & p.black_knights) return true;
-  if (king_attacks[p.king_square[0]] & set_mask[s]) return true;
+  if (king_attacks[p.king_square[black]] & set_mask[s]) return true;
   return black_pawn_attacker(p, s) >= 0;
 }
 
 // Pieces of colour c attacking s; pawns count at most once.
 template <class P>
 inline int count_attackers_of(const P& p, int s, int c) {
-  if (c != 0 && c != 1) return 0;
+  if (!is_colour(c)) return 0;
   const square_lines l = lines_from(p, s);
-  const bool w = c == 1;
+  const bool w = c == white;
   const u64 rq = w ? (p.white_rooks | p.white_queens) : (p.black_rooks | p.black_queens);
   const u64 bq = w ? (p.white_bishops | p.white_queens) : (p.black_bishops | p.black_queens);
   const u64 kn = w ? p.white_knights : p.black_knights;
@@ -82,32 +83,32 @@ inline u64 attackers_to_square(const P& p, int s) {
   a |= l.bishop & (p.white_bishops | p.white_queens | p.black_bishops | p.black_queens);
   a |= knight_attacks[s] & (p.white_knights | p.black_knights);
   a &= clear_mask[s];
-  if (king_attacks[p.king_square[1]] & set_mask[s]) a |= set_mask[p.king_square[1]];
+  if (king_attacks[p.king_square[white]] & set_mask[s]) a |= set_mask[p.king_square[white]];
   const int wp = white_pawn_attacker(p, s);
   if (wp >= 0) a |= set_mask[wp];
-  if (king_attacks[p.king_square[0]] & set_mask[s]) a |= set_mask[p.king_square[0]];
+  if (king_attacks[p.king_square[black]] & set_mask[s]) a |= set_mask[p.king_square[black]];
   const int bp = black_pawn_attacker(p, s);
   if (bp >= 0) a |= set_mask[bp];
   return a;
 }
 
 // From-squares (a8 toward h1) of the pieces of one type (knight..king) and
-// colour (1 White, anything else Black) that attack s.
+// colour (White, anything else Black) that attack s.
 template <class P>
 inline int attackers_of_type_list(const P& p, int piece, int c, int s, i32 squares[]) {
-  const bool w = c == 1;
+  const bool w = c == white;
   u64 from = 0;
   switch (piece) {
-    case 2: from = knight_attacks[s] & (w ? p.white_knights : p.black_knights); break;
-    case 3: from = lines_from(p, s).bishop & (w ? p.white_bishops : p.black_bishops); break;
-    case 4: from = lines_from(p, s).rook & (w ? p.white_rooks : p.black_rooks); break;
-    case 5: {
+    case knight: from = knight_attacks[s] & (w ? p.white_knights : p.black_knights); break;
+    case bishop: from = lines_from(p, s).bishop & (w ? p.white_bishops : p.black_bishops); break;
+    case rook: from = lines_from(p, s).rook & (w ? p.white_rooks : p.black_rooks); break;
+    case queen: {
       const square_lines l = lines_from(p, s);
       from = (l.rook | l.bishop) & (w ? p.white_queens : p.black_queens);
       break;
     }
-    case 6: {
-      const int k = p.king_square[w ? 1 : 0];
+    case king: {
+      const int k = p.king_square[w ? white : black];
       if (king_attacks[k] & set_mask[s]) from = set_mask[k];
       break;
     }

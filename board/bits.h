@@ -59,7 +59,4 @@ inline int raw_square_from_text(char file, char rank) {
          8 * static_cast<int>(static_cast<unsigned char>(rank)) + 351;
 }
 
-inline int row_of(int sq) { return sq >> 3; }
-inline int file_of(int sq) { return sq & 7; }
-
 }  // namespace vesk::core

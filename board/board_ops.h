@@ -151,6 +151,19 @@ inline void move_piece(P& p, int piece, int c, int from, int to) {
 
 // --- steps that the makes of several releases share ------------------------
 
+// The fields of a move word that the shared steps read (every release's
+// move word has them, whatever else it holds).
+struct move_parts {
+  int from, to, captured, promotion, piece;
+};
+
+// A pawn move onto the empty en-passant square taking a pawn: the move word
+// of an en-passant capture.
+template <class P>
+inline bool takes_en_passant(const P& p, const move_parts& f) {
+  return f.piece == pawn && f.captured == pawn && f.to == p.ep_square && p.board[f.to] == none;
+}
+
 // The pieces of one move of colour us: the piece taken (on `to`, or behind it
 // for an en-passant capture), the mover or its promotion, and the rook of a
 // castling.  Nothing else (rights, en-passant square, clocks, side) changes.
@@ -246,6 +259,44 @@ inline bool castling_allowed(const P& p, int us, bool is_short, Attacked attacke
   return (p.castle_rights & castle_right(us, is_short)) && !attacked(home, them) &&
          !attacked(castle_passed(us, is_short), them) &&
          !attacked(home + (is_short ? 2 : -2), them);
+}
+
+// The part of make_move that 2.00 and 1.94a share, once the release has
+// saved its undo data and told whether the move takes en passant.  A
+// castling the rules refuse changes nothing: false.  Otherwise the
+// castling, en-passant and side terms of the key (`state_key`) go out, the
+// pieces move, the rights, the en-passant square (by the release's
+// neighbour rule `beside`), the half-move clock and the castled flag follow,
+// the other side is to move and the ply counts one more.  A move that leaves
+// the mover's king attacked is taken back by `take_back` (the release's
+// unmake): false.  A legal one gets the state terms back and becomes the
+// last move: true.
+template <class P, class Beside, class StateKey, class TakeBack>
+inline bool play_checked_move(P& p, u32 m, const move_parts& f, bool en_passant, Beside beside,
+                              StateKey state_key, TakeBack take_back) {
+  const int us = static_cast<int>(p.side);
+  const int them = opponent(us);
+  const auto attacked = [&p](int s, int c) { return p.attacked(s, c); };
+  const bool castling = is_castling(f.piece, us, f.from, f.to);
+  if (castling && !castling_allowed(p, us, is_short_castling(f.from, f.to), attacked)) return false;
+
+  p.hash_key ^= state_key(p);
+  play_pieces(p, us, f.from, f.to, f.piece, f.captured, f.promotion, en_passant);
+  p.castle_rights = rights_after(p.castle_rights, us, f.from, f.to, f.piece, en_passant ? none : f.captured);
+  p.ep_square = ep_square_after(p, us, f.from, f.to, f.piece, beside);
+  p.fifty = f.piece == pawn || f.captured ? 0 : p.fifty + 1;
+  if (castling) p.has_castled[us] = 1;
+  p.side = static_cast<decltype(p.side)>(them);
+  p.xside = static_cast<decltype(p.xside)>(us);
+  ++p.ply;
+
+  if (attacked(p.king_square[us], them)) {
+    take_back();
+    return false;
+  }
+  p.hash_key ^= state_key(p);
+  p.last_move = m;
+  return true;
 }
 
 // What a null move changes and gives back.

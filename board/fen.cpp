@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "board/core_types.h"
 #include "platform/output.h"
 
 namespace vesk::core {
@@ -54,30 +55,30 @@ void fen_reader::parse_fen(u8 board[64], u8 color[64], u32* side, u32* xside, u3
   *castle_rights = 0;
   for (size_t i = 0; i < castling.size() && i < 4; ++i) {
     switch (castling[i]) {
-      case 'K': *castle_rights |= 1; break;
-      case 'Q': *castle_rights |= 2; break;
-      case 'k': *castle_rights |= 4; break;
-      case 'q': *castle_rights |= 8; break;
+      case 'K': *castle_rights |= white_short_right; break;
+      case 'Q': *castle_rights |= white_long_right; break;
+      case 'k': *castle_rights |= black_short_right; break;
+      case 'q': *castle_rights |= black_long_right; break;
       default: break;
     }
   }
 
   if (side_char == 'w') {
-    *side = 1;
-    *xside = 0;
+    *side = white;
+    *xside = black;
   } else {
-    *side = 0;
-    *xside = 1;
+    *side = black;
+    *xside = white;
   }
 
-  *ep_square = -1;
+  *ep_square = no_ep_square;
   if (!ep.empty() && ep[0] != '-' && ep.size() == 2) {
     *ep_square = square_from_text(ep[0], ep[1]);  // -1 unless a real square name
   }
 
   for (int i = 0; i < 64; ++i) {
-    board[i] = 0;
-    color[i] = 255;
+    board[i] = none;
+    color[i] = empty_color;
   }
   int offset = 0, file = 0;
   // The whole field is read (a full board takes up to 71 characters).
@@ -96,8 +97,8 @@ void fen_reader::parse_fen(u8 board[64], u8 color[64], u32* side, u32* xside, u3
       const int idx = static_cast<int>(p - letters);
       // Squares beyond the rank or the board are clipped, never written.
       if (file < 8 && offset < 64) {
-        board[offset + file] = static_cast<u8>(idx % 6 + 1);
-        color[offset + file] = idx < 6 ? 1 : 0;
+        board[offset + file] = static_cast<u8>(idx % king + pawn);
+        color[offset + file] = idx < king ? white : black;
       }
       ++file;
     }
@@ -113,24 +114,24 @@ std::string fen_string(const u8 board[64], const u8 color[64], u32 side, u32 cas
     for (int file = 0; file < 8; ++file) {
       const int sq = row * 8 + file;
       const int p = board[sq];
-      if (p < 1 || p > 6) {
+      if (!is_piece(p)) {
         ++run;
         continue;
       }
       if (run) s.push_back(static_cast<char>('0' + run));
       run = 0;
       const char c = letters[p];
-      s.push_back(color[sq] == 1 ? c : static_cast<char>(c - 'A' + 'a'));
+      s.push_back(color[sq] == white ? c : static_cast<char>(c - 'A' + 'a'));
     }
     if (run) s.push_back(static_cast<char>('0' + run));
     if (row < 7) s.push_back('/');
   }
-  s += side == 1 ? " w " : " b ";
-  if (castle_rights & 15) {
-    if (castle_rights & 1) s.push_back('K');
-    if (castle_rights & 2) s.push_back('Q');
-    if (castle_rights & 4) s.push_back('k');
-    if (castle_rights & 8) s.push_back('q');
+  s += side == white ? " w " : " b ";
+  if (castle_rights & all_castle_rights) {
+    if (castle_rights & white_short_right) s.push_back('K');
+    if (castle_rights & white_long_right) s.push_back('Q');
+    if (castle_rights & black_short_right) s.push_back('k');
+    if (castle_rights & black_long_right) s.push_back('q');
   } else {
     s.push_back('-');
   }
@@ -152,14 +153,14 @@ void print_fen(const u8 board[64], const u8 color[64], u32 side, u32 castle_righ
 const char* position_problem(const u8 board[64], const u8 color[64]) {
   int kings[2] = {0, 0}, men[2] = {0, 0};
   for (int sq = 0; sq < 64; ++sq) {
-    if (board[sq] == 0) continue;
-    const int c = color[sq] == 1 ? 1 : 0;
+    if (board[sq] == none) continue;
+    const int c = color[sq] == white ? white : black;
     ++men[c];
-    if (board[sq] == 6) ++kings[c];
-    if (board[sq] == 1 && (sq < 8 || sq > 55)) return "pawn on the first or last rank";
+    if (board[sq] == king) ++kings[c];
+    if (board[sq] == pawn && (sq < 8 || sq > 55)) return "pawn on the first or last rank";
   }
-  if (kings[0] != 1 || kings[1] != 1) return "each side needs exactly one king";
-  if (men[0] > 16 || men[1] > 16) return "more than 16 men on a side";
+  if (kings[black] != 1 || kings[white] != 1) return "each side needs exactly one king";
+  if (men[black] > 16 || men[white] > 16) return "more than 16 men on a side";
   return nullptr;
 }
 

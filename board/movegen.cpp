@@ -61,14 +61,14 @@ int attack_tables::gen_captures(const position* p, move_list* l) const {
 
   // En passant: only a real capture (the square empty, their pawn behind it).
   const int ep = p->ep_square;
-  if (ep >= 0 && ep < 64 && p->board[ep] == 0) {
+  if (ep >= 0 && ep < 64 && p->board[ep] == none) {
     const int file = ep & 7;
     if (w && (ep >> 3) == 2 && p->board[ep + 8] == pawn && p->color[ep + 8] == black) {
-      if (file != 7 && (pawns & set_mask[ep + 9])) add(l, ep + 9, ep, 1, 0, pawn);
-      if (file != 0 && (pawns & set_mask[ep + 7])) add(l, ep + 7, ep, 1, 0, pawn);
+      if (file != 7 && (pawns & set_mask[ep + 9])) add(l, ep + 9, ep, pawn, none, pawn);
+      if (file != 0 && (pawns & set_mask[ep + 7])) add(l, ep + 7, ep, pawn, none, pawn);
     } else if (!w && (ep >> 3) == 5 && p->board[ep - 8] == pawn && p->color[ep - 8] == white) {
-      if (file != 7 && (pawns & set_mask[ep - 7])) add(l, ep - 7, ep, 1, 0, pawn);
-      if (file != 0 && (pawns & set_mask[ep - 9])) add(l, ep - 9, ep, 1, 0, pawn);
+      if (file != 7 && (pawns & set_mask[ep - 7])) add(l, ep - 7, ep, pawn, none, pawn);
+      if (file != 0 && (pawns & set_mask[ep - 9])) add(l, ep - 9, ep, pawn, none, pawn);
     }
   }
 

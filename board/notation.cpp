@@ -28,11 +28,11 @@ bool coordinate_text(int from, int to, int promotion, char* out) {
   int n = 4;
   bool ok = true;
   switch (promotion) {
-    case 0: break;
-    case 2: out[n++] = 'n'; break;
-    case 3: out[n++] = 'b'; break;
-    case 4: out[n++] = 'r'; break;
-    case 5: out[n++] = 'q'; break;
+    case none: break;
+    case knight: out[n++] = 'n'; break;
+    case bishop: out[n++] = 'b'; break;
+    case rook: out[n++] = 'r'; break;
+    case queen: out[n++] = 'q'; break;
     default: ok = false; break;
   }
   out[n] = '\0';
@@ -46,13 +46,13 @@ bool read_coordinate_text(const char* text, int* from, int* to, int* promotion) 
   *from = square_from_text(text[0], text[1]);
   *to = square_from_text(text[2], text[3]);
   if (*from < 0 || *to < 0) return false;
-  *promotion = 0;
+  *promotion = none;
   if (len == 5) {
     switch (text[4]) {
-      case 'B': case 'b': *promotion = 3; break;
-      case 'N': case 'n': *promotion = 2; break;
-      case 'Q': case 'q': *promotion = 5; break;
-      case 'R': case 'r': *promotion = 4; break;
+      case 'B': case 'b': *promotion = bishop; break;
+      case 'N': case 'n': *promotion = knight; break;
+      case 'Q': case 'q': *promotion = queen; break;
+      case 'R': case 'r': *promotion = rook; break;
       default: *promotion = -1; break;
     }
   }
@@ -75,11 +75,10 @@ std::string move_text(move_word m) {
 
 move_word parse_castling(const char* text, u32 side) {
   if (!text) return 0;
-  const bool w = side == 1;
-  if (std::strcmp(text, "O-O") == 0)
-    return w ? encode_move(60, 62, 0, 0, king) : encode_move(4, 6, 0, 0, king);
-  if (std::strcmp(text, "O-O-O") == 0)
-    return w ? encode_move(60, 58, 0, 0, king) : encode_move(4, 2, 0, 0, king);
+  const int c = side == white ? white : black;
+  const u32 home = static_cast<u32>(king_home(c));
+  if (std::strcmp(text, "O-O") == 0) return encode_move(home, home + 2, none, none, king);
+  if (std::strcmp(text, "O-O-O") == 0) return encode_move(home, home - 2, none, none, king);
   return 0;
 }
 

@@ -10,11 +10,6 @@
 
 namespace vesk::core {
 
-// The fields of a move word that perft looks at.
-struct move_parts {
-  int from, to, captured, promotion, piece;
-};
-
 // Pieces of colour us that stand alone between their king and an enemy
 // rook, bishop or queen on the same line.
 template <class P>
@@ -31,12 +26,6 @@ inline u64 pinned_pieces(const P& p, int us) {
     if (between && !(between & (between - 1)) && (between & own)) pinned |= between;
   }
   return pinned;
-}
-
-// A pawn move onto the empty en-passant square taking the pawn behind it.
-template <class P>
-inline bool takes_en_passant(const P& p, const move_parts& f) {
-  return f.piece == pawn && f.captured == pawn && f.to == p.ep_square && p.board[f.to] == none;
 }
 
 // The walk below the position of a walker W, which gives

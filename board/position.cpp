@@ -20,16 +20,11 @@ u64 position::compute_hash_key() const {
   return core::piece_square_keys(*this, false) ^ state_key(*this);
 }
 
-bool position::set_board(const char* fen) {
-  if (!fen_is_playable(fen)) return false;
-  set_board_unchecked(fen);
-  return true;
-}
+bool position::set_board(const char* fen) { return set_board_if_playable(*this, fen); }
 
 void position::set_board_unchecked(const char* fen) {
   set_up_position(*this, fen, [](const position& p) { return state_key(p); });
   phase = phase_of(material_evaluation[black] + material_evaluation[white]);
-  material_key = compute_material_key();
 }
 
 void print_hex64(u64 v) {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "board/bits.h"
+#include "board/core_types.h"
 
 namespace vesk::core {
 
@@ -13,11 +13,11 @@ namespace san_detail {
 
 inline int promotion_letter(char c) {
   switch (c) {
-    case 'B': case 'b': return 3;
-    case 'N': case 'n': return 2;
-    case 'Q': case 'q': return 5;
-    case 'R': case 'r': return 4;
-    default: return 0;
+    case 'B': case 'b': return bishop;
+    case 'N': case 'n': return knight;
+    case 'Q': case 'q': return queen;
+    case 'R': case 'r': return rook;
+    default: return none;
   }
 }
 inline bool is_file(char c) { return c >= 'a' && c <= 'h'; }
@@ -46,7 +46,7 @@ u32 read_san(const P& pos, const char* text, Accept accept, Encode encode_move,
   const std::string s(text);
   if (s.empty() || !is_letter(s[0])) return 0;
   const int us = static_cast<int>(pos.side);
-  const bool w = us == 1;
+  const bool w = us == white;
   const u32 colour_flag = w ? flag_white : 0;
 
   // Castling, in any of its usual spellings.
@@ -64,18 +64,18 @@ u32 read_san(const P& pos, const char* text, Accept accept, Encode encode_move,
 
   const auto at = [&](size_t k) -> char { return k < s.size() ? s[k] : '\0'; };
   size_t i = 0;
-  int piece = 0;
+  int piece = none;
   int from_sq = -1, from_file = -1, from_rank = -1;
   bool pawn_move = false;
 
   if (std::isupper(static_cast<unsigned char>(s[0]))) {
     switch (s[0]) {
-      case 'K': piece = 6; break;
-      case 'Q': piece = 5; break;
-      case 'R': piece = 4; break;
-      case 'B': piece = 3; break;
-      case 'N': piece = 2; break;
-      default: piece = 0; break;  // a piece that cannot be found
+      case 'K': piece = king; break;
+      case 'Q': piece = queen; break;
+      case 'R': piece = rook; break;
+      case 'B': piece = bishop; break;
+      case 'N': piece = knight; break;
+      default: piece = none; break;  // a piece that cannot be found
     }
     i = 1;
     const bool long_form = s.find_first_of("-x", 1) != std::string::npos;
@@ -93,7 +93,7 @@ u32 read_san(const P& pos, const char* text, Accept accept, Encode encode_move,
     }
   } else {
     pawn_move = true;
-    piece = 1;
+    piece = pawn;
     if (!is_file(s[0])) return 0;
     from_file = s[0] - 'a';
     if (at(1) == 'x') {
@@ -119,17 +119,17 @@ u32 read_san(const P& pos, const char* text, Accept accept, Encode encode_move,
   const int to = square_from_text(at(i), at(i + 1));
   i += 2;
   int promotion = at(i) == '=' ? promotion_letter(at(i + 1)) : promotion_letter(at(i));
-  if (!pawn_move) promotion = 0;
+  if (!pawn_move) promotion = none;
 
   if (from_sq >= 0) {
     if (pos.board[from_sq] != piece || pos.color[from_sq] != us) return 0;
     u32 flags = colour_flag;
     int cap = pos.board[to];
-    if (pawn_move && cap == 0 && to == pos.ep_square && (from_sq & 7) != (to & 7)) {
-      cap = 1;
+    if (pawn_move && cap == none && to == pos.ep_square && (from_sq & 7) != (to & 7)) {
+      cap = pawn;
       flags |= flag_en_passant;
     }
-    if (pawn_move && (to - from_sq == 16 || from_sq - to == 16)) flags |= flag_double_push;
+    if (pawn_move && is_double_push(from_sq, to)) flags |= flag_double_push;
     const move_word m = encode_move(static_cast<u32>(from_sq), static_cast<u32>(to),
                                     static_cast<u32>(cap), static_cast<u32>(promotion),
                                     static_cast<u32>(piece), flags);
@@ -137,7 +137,7 @@ u32 read_san(const P& pos, const char* text, Accept accept, Encode encode_move,
   }
 
   if (!pawn_move) {
-    if (piece == 0) return 0;
+    if (piece == none) return 0;
     i32 cand[64];
     const int n = pos.attackers_of_type(piece, us, to, cand);
     int legal = 0;
@@ -146,7 +146,7 @@ u32 read_san(const P& pos, const char* text, Accept accept, Encode encode_move,
       const int f = cand[k];
       if (from_file >= 0 && (f & 7) != from_file) continue;
       if (from_rank >= 0 && (7 - (f >> 3)) != from_rank) continue;
-      const move_word m = encode_move(static_cast<u32>(f), static_cast<u32>(to), pos.board[to], 0,
+      const move_word m = encode_move(static_cast<u32>(f), static_cast<u32>(to), pos.board[to], none,
                                       static_cast<u32>(piece), colour_flag);
       if (accept(m)) {
         ++legal;
@@ -157,7 +157,7 @@ u32 read_san(const P& pos, const char* text, Accept accept, Encode encode_move,
   }
 
   const auto our_pawn = [&](int sq) {
-    return sq >= 0 && sq < 64 && pos.board[sq] == 1 && pos.color[sq] == us;
+    return sq >= 0 && sq < 64 && pos.board[sq] == pawn && pos.color[sq] == us;
   };
   move_word m = 0;
   if (capture_mark || from_file >= 0) {
@@ -173,24 +173,25 @@ u32 read_san(const P& pos, const char* text, Accept accept, Encode encode_move,
       }
     if (f < 0) return 0;
     const bool ep_rank = w ? (to >> 3) == 2 : (to >> 3) == 5;
-    if (pos.board[to] == 0 && ep_rank) {
+    if (pos.board[to] == none && ep_rank) {
       if (to != pos.ep_square) return 0;
-      m = encode_move(static_cast<u32>(f), static_cast<u32>(to), 1, 0, 1, colour_flag | flag_en_passant);
+      m = encode_move(static_cast<u32>(f), static_cast<u32>(to), pawn, none, pawn,
+                      colour_flag | flag_en_passant);
     } else {
       m = encode_move(static_cast<u32>(f), static_cast<u32>(to), pos.board[to],
-                      static_cast<u32>(promotion), 1, colour_flag);
+                      static_cast<u32>(promotion), pawn, colour_flag);
     }
   } else {
     // Push: the pawn directly behind, else two behind onto the fourth rank.
     const int one = w ? to + 8 : to - 8;
     if (our_pawn(one)) {
-      m = encode_move(static_cast<u32>(one), static_cast<u32>(to), 0, static_cast<u32>(promotion),
-                      1, colour_flag);
+      m = encode_move(static_cast<u32>(one), static_cast<u32>(to), none, static_cast<u32>(promotion),
+                      pawn, colour_flag);
     } else {
       const bool fourth = w ? (to >> 3) == 4 : (to >> 3) == 3;
       const int two = w ? to + 16 : to - 16;
       if (!fourth || !our_pawn(two)) return 0;
-      m = encode_move(static_cast<u32>(two), static_cast<u32>(to), 0, 0, 1,
+      m = encode_move(static_cast<u32>(two), static_cast<u32>(to), none, none, pawn,
                       colour_flag | flag_double_push);
     }
   }

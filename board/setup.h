@@ -26,6 +26,16 @@ inline bool fen_is_playable(const char* fen) {
   return position_problem(b, c) == nullptr;
 }
 
+// The set-up of a FEN text that is a playable position (see position_problem)
+// by the record's set_board_unchecked; false, and the position as it was, for
+// any other text.
+template <class P>
+inline bool set_board_if_playable(P& p, const char* fen) {
+  if (!fen_is_playable(fen)) return false;
+  p.set_board_unchecked(fen);
+  return true;
+}
+
 // Empties the board and parses the FEN text into the board, colour and state fields.
 template <class P>
 inline void read_fen_fields(P& p, const char* fen) {
@@ -77,9 +87,9 @@ inline void derive_board_fields(P& p) {
 }
 
 // The set-up that 2.00 and 1.94a share: the FEN fields, everything derived
-// from them, the move counters cleared (those of the text are not used), the
-// castling, en-passant and side terms of `state_key` added to hash_key, and
-// in_check.  Phase and material key are the caller's.
+// from them (the material key included), the move counters cleared (those of
+// the text are not used), the castling, en-passant and side terms of
+// `state_key` added to hash_key, and in_check.  The phase is the caller's.
 template <class P, class StateKey>
 inline void set_up_position(P& p, const char* fen, StateKey state_key) {
   read_fen_fields(p, fen);

@@ -34,7 +34,6 @@ inline constexpr int shelter_king_side = 0;
 inline constexpr int shelter_queen_side = 1;
 
 inline constexpr u64 file_bb(int f) { return file_a_mask << f; }
-inline constexpr u64 row_bb(int r) { return 0xFFULL << (8 * r); }
 
 // Predicate masks, computed at compile time.  [colour][square].
 struct pawn_masks {
