@@ -10,6 +10,8 @@
 // A position record tells the primitives what they cannot see in its fields
 // through a specialisation of board_traits (see below).
 #pragma once
+#include <type_traits>
+
 #include "board/core_types.h"
 #include "board/tables.h"
 #include "board/zobrist.h"
@@ -20,13 +22,16 @@ namespace vesk::core {
 // A specialisation derives from board_traits_base and adds
 //   static i32 value(int piece)   material of a pawn .. queen;
 // it sets combined_sets when the record also keeps white_rooks_queens /
-// white_bishops_queens and their Black twins, and material_keyed when the
+// white_bishops_queens and their Black twins, material_keyed when the
 // record has a material_key, adding
 //   static u64 material_term(int piece, int c, int n)
-// the term that n pieces of that type and colour give the key.
+// the term that n pieces of that type and colour give the key, and
+// no_colour when its color[] marks an empty square otherwise than
+// empty_color (a record of int squares, say).
 struct board_traits_base {
   static constexpr bool combined_sets = false;
   static constexpr bool material_keyed = false;
+  static constexpr int no_colour = empty_color;
 };
 template <class P>
 struct board_traits;
@@ -106,6 +111,21 @@ inline void key_piece(P& p, int piece, int c, int sq) {
   }
 }
 
+// One square of the board and colour arrays, in the record's own types.
+template <class P>
+inline void set_square(P& p, int sq, int piece, int c) {
+  p.board[sq] = static_cast<std::remove_reference_t<decltype(p.board[sq])>>(piece);
+  p.color[sq] = static_cast<std::remove_reference_t<decltype(p.color[sq])>>(c);
+}
+template <class P>
+inline void clear_square(P& p, int sq) {
+  set_square(p, sq, none, board_traits<P>::no_colour);
+}
+template <class P>
+inline void set_king_square(P& p, int c, int sq) {
+  p.king_square[c] = static_cast<std::remove_reference_t<decltype(p.king_square[c])>>(sq);
+}
+
 }  // namespace board_detail
 
 // A piece of colour c comes onto the empty square sq.
@@ -113,9 +133,8 @@ template <keying K = keying::update, class P>
 inline void put_piece(P& p, int piece, int c, int sq) {
   toggle_rotated(p, sq);
   board_detail::toggle_sets(p, piece, c, set_mask[sq]);
-  p.board[sq] = static_cast<u8>(piece);
-  p.color[sq] = static_cast<u8>(c);
-  if (piece == king) p.king_square[c] = static_cast<u8>(sq);
+  board_detail::set_square(p, sq, piece, c);
+  if (piece == king) board_detail::set_king_square(p, c, sq);
   board_detail::count_piece<K>(p, piece, c, 1);
   board_detail::key_piece<K>(p, piece, c, sq);
 }
@@ -125,8 +144,7 @@ template <keying K = keying::update, class P>
 inline void remove_piece(P& p, int piece, int c, int sq) {
   toggle_rotated(p, sq);
   board_detail::toggle_sets(p, piece, c, set_mask[sq]);
-  p.board[sq] = none;
-  p.color[sq] = empty_color;
+  board_detail::clear_square(p, sq);
   board_detail::count_piece<K>(p, piece, c, -1);
   board_detail::key_piece<K>(p, piece, c, sq);
 }
@@ -137,11 +155,9 @@ inline void move_piece(P& p, int piece, int c, int from, int to) {
   toggle_rotated(p, from);
   toggle_rotated(p, to);
   board_detail::toggle_sets(p, piece, c, set_mask[from] | set_mask[to]);
-  p.board[from] = none;
-  p.color[from] = empty_color;
-  p.board[to] = static_cast<u8>(piece);
-  p.color[to] = static_cast<u8>(c);
-  if (piece == king) p.king_square[c] = static_cast<u8>(to);
+  board_detail::clear_square(p, from);
+  board_detail::set_square(p, to, piece, c);
+  if (piece == king) board_detail::set_king_square(p, c, to);
   if constexpr (K == keying::update) {
     const u64 k = piece_key(piece, c, from) ^ piece_key(piece, c, to);
     p.hash_key ^= k;

@@ -39,10 +39,7 @@ inline bool set_board_if_playable(P& p, const char* fen) {
 // Empties the board and parses the FEN text into the board, colour and state fields.
 template <class P>
 inline void read_fen_fields(P& p, const char* fen) {
-  for (int i = 0; i < 64; ++i) {
-    p.board[i] = none;
-    p.color[i] = empty_color;
-  }
+  for (int i = 0; i < 64; ++i) board_detail::clear_square(p, i);
   p.side = white;
   p.xside = black;
   p.castle_rights = 0;

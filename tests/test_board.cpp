@@ -516,6 +516,31 @@ TEST_F(Board, MakeMoveEdgeCases) {
   EXPECT_EQ(pos.phase, phase_of(pos.material_evaluation[0] + pos.material_evaluation[1]));
 }
 
+// The null move passes the turn: no en-passant square, clocks cleared, both
+// side keys exchanged, so the key is that of the position set up afresh with
+// the other side to move; taking it back restores everything.
+TEST_F(Board, NullMoveAndBack) {
+  set("4k3/8/8/8/3pP3/8/8/4K3 b - e3 9 1");
+  pos.last_move = encode_move(sq("e2"), sq("e4"), 0, 0, pawn);
+  pos.fifty = 9;
+  pos.in_check = 0;
+  const snapshot before(pos);
+  null_undo u;
+  pos.make_null(&u);
+  EXPECT_EQ(pos.side, static_cast<u32>(white));
+  EXPECT_EQ(pos.xside, static_cast<u32>(black));
+  EXPECT_EQ(pos.ep_square, -1);
+  EXPECT_EQ(pos.fifty, 0);
+  EXPECT_EQ(pos.last_move, 0u);
+  EXPECT_EQ(pos.ply, before.ply);
+  position fresh;
+  ASSERT_TRUE(fresh.set_board("4k3/8/8/8/3pP3/8/8/4K3 w - - 0 1"));
+  EXPECT_EQ(pos.hash_key, fresh.hash_key);
+  pos.in_check = 1;  // the search sets it below a null move
+  pos.unmake_null(&u);
+  EXPECT_TRUE(snapshot(pos) == before);
+}
+
 TEST_F(Board, HalfMoveClockSurvivesAtFullWidth) {
   set("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
   pos.fifty = 300;

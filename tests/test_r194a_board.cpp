@@ -326,6 +326,27 @@ TEST_F(R194aBoard, RefusedMovesLeaveEverythingAsItWas) {
   EXPECT_TRUE(pos().make_move(find(pos(), "e1c1")));
 }
 
+// The null move of 1.94a passes the turn but keeps the side key: the key
+// loses only its en-passant term.  Taking it back restores everything.
+TEST_F(R194aBoard, NullMoveKeepsTheSideKey) {
+  set("4k3/8/8/8/3pP3/8/8/4K3 b - e3 9 1");
+  pos().fifty = 9;
+  pos().last_move = 1;
+  pos().in_check = 0;
+  const snapshot before(pos());
+  const u64 key = pos().hash_key;
+  r::null_undo u;
+  pos().make_null(&u);
+  EXPECT_EQ(pos().side, 1u);
+  EXPECT_EQ(pos().ep_square, -1);
+  EXPECT_EQ(pos().fifty, 0);
+  EXPECT_EQ(pos().last_move, 0u);
+  EXPECT_EQ(pos().hash_key, key ^ vesk::core::zobrist_castle_ep[sq("e3")]);
+  pos().in_check = 1;
+  pos().unmake_null(&u);
+  EXPECT_TRUE(snapshot(pos()) == before);
+}
+
 TEST_F(R194aBoard, CapturesAndPromotionsKeepMaterialKeyAndPhaseExact) {
   struct row {
     const char* fen;
