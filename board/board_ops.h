@@ -3,9 +3,9 @@
 // the piece sets, the colour sets, `occupied`, the three rotated
 // occupancies, the material sums, the piece and pawn counts, the king square
 // and (unless told to keep them) the piece-square terms of hash_key and
-// pawn_key and the material key in step.  Make and unmake of each release are built from them, and
-// from the few shared steps below; the castling, en-passant, side-to-move and
-// half-move terms are each release's own.
+// pawn_key and the material key in step.  Make and unmake of each release
+// are built from them and from the few shared steps below; the castling,
+// en-passant, side-to-move and half-move terms are each release's own.
 //
 // A position record tells the primitives what they cannot see in its fields
 // through a specialisation of board_traits (see below).
@@ -99,7 +99,8 @@ inline void count_piece(P& p, int piece, int c, int n) {
     now = pop_count(*piece_set(p, piece, c));
   }
   if constexpr (K != keying::keep && traits::material_keyed)
-    p.material_key ^= traits::material_term(piece, c, now - n) ^ traits::material_term(piece, c, now);
+    p.material_key ^=
+        traits::material_term(piece, c, now - n) ^ traits::material_term(piece, c, now);
 }
 
 template <keying K, class P>
@@ -206,8 +207,8 @@ inline void play_pieces(P& p, int us, int from, int to, int piece, int captured,
 // Puts back what play_pieces changed; the piece-square keys are left to
 // the caller, and the material key too unless K is keying::material.
 template <keying K = keying::keep, class P>
-inline void take_back_pieces(P& p, int us, int from, int to, int piece, int captured,
-                             int promotion, bool en_passant) {
+inline void take_back_pieces(P& p, int us, int from, int to, int piece, int captured, int promotion,
+                             bool en_passant) {
   static_assert(K != keying::update, "unmake restores the piece-square keys");
   const int them = opponent(us);
   if (is_castling(piece, us, from, to)) {
@@ -261,7 +262,8 @@ inline bool pawn_beside_on_rank(const P& p, int them, int to) {
 // destination, else none.
 template <class P, class Beside>
 inline int ep_square_after(const P& p, int us, int from, int to, int piece, Beside beside) {
-  if (piece != pawn || !is_double_push(from, to) || !beside(p, opponent(us), to)) return no_ep_square;
+  if (piece != pawn || !is_double_push(from, to) || !beside(p, opponent(us), to))
+    return no_ep_square;
   return square_behind(us, to);
 }
 
@@ -298,7 +300,8 @@ inline bool play_checked_move(P& p, u32 m, const move_parts& f, bool en_passant,
 
   p.hash_key ^= state_key(p);
   play_pieces(p, us, f.from, f.to, f.piece, f.captured, f.promotion, en_passant);
-  p.castle_rights = rights_after(p.castle_rights, us, f.from, f.to, f.piece, en_passant ? none : f.captured);
+  p.castle_rights =
+      rights_after(p.castle_rights, us, f.from, f.to, f.piece, en_passant ? none : f.captured);
   p.ep_square = ep_square_after(p, us, f.from, f.to, f.piece, beside);
   p.fifty = f.piece == pawn || f.captured ? 0 : p.fifty + 1;
   if (castling) p.has_castled[us] = 1;
@@ -335,8 +338,7 @@ inline void make_null(P& p, null_undo* u, u64 side_keys) {
   u->fifty = static_cast<i32>(p.fifty);
   u->last_move = p.last_move;
   u->in_check = p.in_check;
-  if (p.ep_square != no_ep_square) p.hash_key ^= zobrist_castle_ep[p.ep_square];
-  p.hash_key ^= side_keys;
+  p.hash_key ^= ep_key(p.ep_square) ^ side_keys;
   p.fifty = 0;
   p.last_move = 0;
   p.side = opponent(p.side);

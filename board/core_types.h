@@ -52,9 +52,15 @@ inline constexpr bool is_castling(int piece, int c, int from, int to) {
 }
 inline constexpr bool is_short_castling(int from, int to) { return to > from; }
 // The square the king passes over, and the rook's corner and destination.
-inline constexpr int castle_passed(int c, bool is_short) { return king_home(c) + (is_short ? 1 : -1); }
-inline constexpr int castle_rook_from(int c, bool is_short) { return king_home(c) + (is_short ? 3 : -4); }
-inline constexpr int castle_rook_to(int c, bool is_short) { return king_home(c) + (is_short ? 1 : -1); }
+inline constexpr int castle_passed(int c, bool is_short) {
+  return king_home(c) + (is_short ? 1 : -1);
+}
+inline constexpr int castle_rook_from(int c, bool is_short) {
+  return king_home(c) + (is_short ? 3 : -4);
+}
+inline constexpr int castle_rook_to(int c, bool is_short) {
+  return king_home(c) + (is_short ? 1 : -1);
+}
 
 // The castling right that goes when a rook leaves or is taken on a corner.
 inline constexpr u32 corner_right(int sq) {
@@ -72,6 +78,8 @@ inline constexpr u32 corner_right(int sq) {
 // where a pawn taken en passant on sq stands, or the square a double push passed.
 inline constexpr int pawn_step(int c) { return c == white ? -8 : 8; }
 inline constexpr int square_behind(int c, int sq) { return sq - pawn_step(c); }
-inline constexpr bool is_double_push(int from, int to) { return to - from == 16 || from - to == 16; }
+inline constexpr bool is_double_push(int from, int to) {
+  return to - from == 16 || from - to == 16;
+}
 
 }  // namespace vesk::core

@@ -26,13 +26,16 @@ bool position::make_move(move_word m, undo_record* u) {
   u->has_castled = has_castled[us];
   u->in_check = in_check;
   u->phase = phase;
-  u->ep_capture = takes_en_passant(*this, f) && pawn_of_on(*this, static_cast<int>(xside), square_behind(us, f.to));
+  u->ep_capture = takes_en_passant(*this, f) &&
+                  pawn_of_on(*this, static_cast<int>(xside), square_behind(us, f.to));
   hash_history[ply] = hash_key;
 
-  if (!play_checked_move(*this, m, f, u->ep_capture, pawn_beside_by_number<position>,
-                         [](const position& p) { return state_key(p); }, [this, u] { unmake_move(u); }))
+  if (!play_checked_move(
+          *this, m, f, u->ep_capture, pawn_beside_by_number<position>,
+          [](const position& p) { return state_key(p); }, [this, u] { unmake_move(u); }))
     return false;
-  if (f.captured || f.promotion) phase = phase_of(material_evaluation[black] + material_evaluation[white]);
+  if (f.captured || f.promotion)
+    phase = phase_of(material_evaluation[black] + material_evaluation[white]);
   return true;
 }
 

@@ -96,9 +96,10 @@ void init_lines() {
   // Directions 0..7 of king_steps: even ones along ranks and files, odd ones diagonal.
   for (int s = 0; s < 64; ++s)
     for (int d = 0; d < 8; ++d) {
+      const int opposite = (d + 4) & 7;
       u64 ray = 0, back = 0;
       for (int t = king_steps[d][s]; t >= 0; t = king_steps[d][t]) ray |= set_mask[t];
-      for (int t = king_steps[(d + 4) & 7][s]; t >= 0; t = king_steps[(d + 4) & 7][t]) back |= set_mask[t];
+      for (int t = king_steps[opposite][s]; t >= 0; t = king_steps[opposite][t]) back |= set_mask[t];
       (d % 2 == 0 ? rook_rays[s] : bishop_rays[s]) |= ray;
       u64 between = 0;
       for (int t = king_steps[d][s]; t >= 0; t = king_steps[d][t]) {

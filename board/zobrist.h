@@ -13,6 +13,8 @@ extern const u64 zobrist_piece[13][64];
 inline int zobrist_row(int piece, int color) { return color == white ? piece : king + piece; }
 
 // The en-passant term of a key: the entry of the square, nothing without one.
-inline u64 ep_key(int ep_square) { return ep_square == no_ep_square ? 0 : zobrist_castle_ep[ep_square]; }
+inline u64 ep_key(int ep_square) {
+  return ep_square == no_ep_square ? 0 : zobrist_castle_ep[ep_square];
+}
 
 }  // namespace vesk::core

@@ -22,7 +22,8 @@ int run_perft_bench(Count count) {
   for (const perft_bench_case& c : perft_bench_cases) {
     const auto t0 = std::chrono::steady_clock::now();
     const std::uint64_t leaves = count(c.fen, c.depth);
-    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double secs =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::printf("%s depth %d: %llu leaves, %.3f s, %.1f M leaves/s\n", c.fen, c.depth,
                 static_cast<unsigned long long>(leaves), secs, leaves / secs / 1e6);
   }

@@ -42,6 +42,8 @@ move_word chess::san_to_move(const char* text) {
   return read_san(*p, text, [p](move_word m) { return generated_and_legal(p, m); });
 }
 
-std::uint64_t chess::perft_walk(int depth, int ply) { return perft_count(*pos, *stack, depth, ply); }
+std::uint64_t chess::perft_walk(int depth, int ply) {
+  return perft_count(*pos, *stack, depth, ply);
+}
 
 }  // namespace vesk::r194a

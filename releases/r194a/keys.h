@@ -31,7 +31,9 @@ inline const u64 zobrist_side[2] = {zobrist_castle_ep[0], zobrist_castle_ep[1]};
 inline u64 side_key(u32 side) { return zobrist_castle_ep[side == white ? 1 : 0]; }
 
 // The term of n pieces of a type and colour: its key in column 0 when n is odd.
-inline u64 parity_term(int piece, int c, int n) { return n & 1 ? zobrist_piece[zobrist_row(piece, c)][0] : 0; }
+inline u64 parity_term(int piece, int c, int n) {
+  return n & 1 ? zobrist_piece[zobrist_row(piece, c)][0] : 0;
+}
 
 // The material signature by parities: for each colour and type pawn..queen
 // whose count is odd, the type's key in column 0.  Any record with the piece
@@ -40,8 +42,10 @@ template <class P>
 inline u64 parity_material_key(const P& p) {
   u64 key = 0;
   for (int c = black; c <= white; ++c)
-    for (int piece = pawn; piece <= queen; ++piece)
-      key ^= parity_term(piece, c, piece == pawn ? p.pawn_count[c] : pop_count(*piece_set(p, piece, c)));
+    for (int piece = pawn; piece <= queen; ++piece) {
+      const int n = piece == pawn ? p.pawn_count[c] : pop_count(*piece_set(p, piece, c));
+      key ^= parity_term(piece, c, n);
+    }
   return key;
 }
 

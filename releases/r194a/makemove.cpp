@@ -35,10 +35,12 @@ bool position::make_move(move_word m) {
 
   const bool en_passant = f.piece == pawn && f.captured == pawn && board[f.to] == none &&
                           pawn_of_on(*this, static_cast<int>(xside), square_behind(us, f.to));
-  if (!play_checked_move(*this, m, f, en_passant, pawn_beside_on_rank<position>,
-                         [](const position& p) { return state_key(p); }, [this] { unmake_move(); }))
+  if (!play_checked_move(
+          *this, m, f, en_passant, pawn_beside_on_rank<position>,
+          [](const position& p) { return state_key(p); }, [this] { unmake_move(); }))
     return false;
-  if (f.captured || f.promotion) phase = phase_of(material_evaluation[black] + material_evaluation[white]);
+  if (f.captured || f.promotion)
+    phase = phase_of(material_evaluation[black] + material_evaluation[white]);
   return true;
 }
 
@@ -61,7 +63,8 @@ void position::unmake_move() {
 
   take_back_pieces<keying::material>(*this, us, r.from, r.to, r.piece, r.captured, r.promotion,
                                      (r.flags & flag_en_passant) != 0);
-  if (r.captured || r.promotion) phase = phase_of(material_evaluation[black] + material_evaluation[white]);
+  if (r.captured || r.promotion)
+    phase = phase_of(material_evaluation[black] + material_evaluation[white]);
 }
 
 }  // namespace vesk::r194a

@@ -8,7 +8,9 @@ namespace vesk::r194a {
 
 u64 position::compute_pawn_key() const { return core::piece_square_keys(*this, true); }
 
-u64 position::compute_hash_key() const { return core::piece_square_keys(*this, false) ^ state_key(*this); }
+u64 position::compute_hash_key() const {
+  return core::piece_square_keys(*this, false) ^ state_key(*this);
+}
 
 bool position::set_board(const char* fen) { return set_board_if_playable(*this, fen); }
 
