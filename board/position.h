@@ -33,8 +33,6 @@ struct undo_record {
   u8 ep_capture;  // the move took a pawn en passant
 };
 
-class position;
-
 // Keys of 2.00: the castling rights by their entry of zobrist_castle_ep, the
 // side to move by entries 16 (Black) and 32 (White) of the same table.
 inline u64 castle_key(u32 rights) { return zobrist_castle_ep[rights & all_castle_rights]; }

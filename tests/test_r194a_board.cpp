@@ -337,7 +337,7 @@ TEST_F(R194aBoard, NullMoveKeepsTheSideKey) {
   const u64 key = pos().hash_key;
   r::null_undo u;
   pos().make_null(&u);
-  EXPECT_EQ(pos().side, 1u);
+  EXPECT_EQ(pos().side, static_cast<vesk::core::u32>(vesk::core::white));
   EXPECT_EQ(pos().ep_square, -1);
   EXPECT_EQ(pos().fifty, 0);
   EXPECT_EQ(pos().last_move, 0u);
