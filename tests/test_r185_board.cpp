@@ -282,7 +282,7 @@ static_assert(!r::has_combined_sets<r::position>);
 TEST_F(R185Board, CombinedSetsPlugIntoSetUpAndCheck) {
   auto p = std::make_unique<position_with_sets>();
   vesk::core::read_fen_fields(*p, start);
-  r::finish_set_board(*p, r::piece_value);
+  r::finish_set_board(*p);
   u64 want = 0;
   for (const char* s : {"a1", "h1", "d1"}) want |= set_mask[sq(s)];
   EXPECT_EQ(p->white_rooks_queens, want);

@@ -41,7 +41,7 @@ class basic_position : public r185::position {
   // returns in_check.
   u32 set_board_unchecked(const char* fen) {
     core::read_fen_fields(*this, fen);
-    return r185::finish_set_board(*this, PieceValues);
+    return r185::finish_set_board(*this);
   }
 
   // One line on standard output per inconsistency; the number of lines.
@@ -54,6 +54,8 @@ class basic_position : public r185::position {
   int attackers_of_type(int piece, int c, int square, i32 squares[]) const {
     return r177::attackers_of_type(*this, piece, c, square, squares);
   }
+
+  static constexpr const std::int32_t* piece_values = PieceValues;
 
   u64 white_rooks_queens{};
   u64 white_bishops_queens{};

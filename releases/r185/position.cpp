@@ -15,7 +15,7 @@ bool position::set_board(const char* fen) {
 u32 position::set_board_unchecked(const char* fen) {
   read_fen_fields(*this, fen);
   // The undo history is kept: only records below ply are ever read.
-  return finish_set_board(*this, piece_value);
+  return finish_set_board(*this);
 }
 
 std::string position::fen() const {

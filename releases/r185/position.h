@@ -6,6 +6,7 @@
 // are the routines of position_shared.h, which 1.77, 1.73 and 1.61 run over
 // their own records.
 #pragma once
+#include <concepts>
 #include <string>
 
 #include "board/attacks.h"
@@ -20,10 +21,6 @@ using namespace vesk::core;
 using r194a::decode_move;
 using r194a::encode_move;
 using r194a::move_word;
-
-inline constexpr int black = 0;
-inline constexpr int white = 1;
-inline constexpr int empty_color = 255;
 
 // Undo records: one per half-move made since the set-up, at index ply.
 // Moves are refused well before the history is full, so that a search from
@@ -75,6 +72,9 @@ class position {
 
   bool attacked(int square, int s) const { return is_attacked(*this, square, s); }
 
+  // Material of a piece type on this board (1.77 and 1.73 give their own).
+  static constexpr const i32* piece_values = piece_value;
+
   // Keys from scratch, for checks.
   u64 compute_hash_key() const { return position_hash_key(*this); }
   u64 compute_pawn_key() const { return piece_square_keys(*this, true); }
@@ -109,3 +109,13 @@ class position {
 };
 
 }  // namespace vesk::r185
+
+// 1.85 and the records built on it (1.77, 1.73): material by the record's
+// own piece values, no material key, and the rooks-or-queens and
+// bishops-or-queens sets where the record has them.
+template <class P>
+  requires std::derived_from<P, vesk::r185::position>
+struct vesk::core::board_traits<P> : board_traits_base {
+  static i32 value(int piece) { return is_piece(piece) ? P::piece_values[piece] : 0; }
+  static constexpr bool combined_sets = vesk::r185::has_combined_sets<P>;
+};

@@ -54,18 +54,12 @@ u64 position_hash_key(const P& p) {
 }
 
 // The set-up once board, color, side, xside, castle_rights and ep_square
-// hold what the FEN text says: bitboards, occupancies, material by the given
-// piece values, counts, keys, castled flags, the move counters (0: those of
+// hold what the FEN text says: bitboards, occupancies, material by the
+// record's piece values, counts, keys, castled flags, the move counters (0: those of
 // the text are not used) and in_check, which it returns.
 template <class P>
-u32 finish_set_board(P& p, const i32 value[7]) {
-  derive_board_fields(p, value);
-  if constexpr (has_combined_sets<P>) {
-    p.white_rooks_queens = p.white_rooks | p.white_queens;
-    p.white_bishops_queens = p.white_bishops | p.white_queens;
-    p.black_rooks_queens = p.black_rooks | p.black_queens;
-    p.black_bishops_queens = p.black_bishops | p.black_queens;
-  }
+u32 finish_set_board(P& p) {
+  derive_board_fields(p);
   p.last_move = 0;
   p.search_ply = 0;
   p.ply = 0;
