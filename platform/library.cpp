@@ -26,17 +26,18 @@ void free_library(void* lib) {
   if (lib != nullptr) dlclose(lib);
 }
 
-std::string native_path(const std::string& windows_path) {
-  std::string rest = windows_path;
+std::string native_path(const std::string& in) {
   std::string out;
-  bool letter = !rest.empty() && ((rest[0] >= 'a' && rest[0] <= 'z') ||
-                                  (rest[0] >= 'A' && rest[0] <= 'Z'));
-  if (letter && rest.size() >= 2 && rest[1] == ':') {
-    out = ".";
-    rest.erase(0, 2);
-    if (!rest.empty() && rest[0] != '\\' && rest[0] != '/') out += '/';
+  out.reserve(in.size() + 1);
+  std::size_t from = 0;
+  bool letter = !in.empty() && ((in[0] >= 'a' && in[0] <= 'z') ||
+                                (in[0] >= 'A' && in[0] <= 'Z'));
+  if (letter && in.size() >= 2 && in[1] == ':') {
+    out.push_back('.');
+    from = 2;
+    if (from < in.size() && in[from] != '\\' && in[from] != '/') out.push_back('/');
   }
-  for (char c : rest) out += (c == '\\') ? '/' : c;
+  for (std::size_t i = from; i < in.size(); ++i) out.push_back(in[i] == '\\' ? '/' : in[i]);
   return out;
 }
 
