@@ -1,6 +1,9 @@
 """A small driver for an engine process over pipes.
 
 Every test waits for the engine's answer before it sends the next line.
+Standard output and standard error are read by two threads of their own, so
+a line on one says nothing about how far the other has been read: a test
+waits for what it expects on either (expect, expect_stderr).
 """
 import os
 import queue
@@ -18,6 +21,8 @@ class Session:
         self.lines = queue.Queue()
         self.seen = []
         self.stderr = []
+        self._stderr_done = False
+        self._stderr_cond = threading.Condition()
         threading.Thread(target=self._pump, args=(self.proc.stdout, self.lines), daemon=True).start()
         threading.Thread(target=self._pump_err, daemon=True).start()
 
@@ -27,8 +32,16 @@ class Session:
         q.put(None)
 
     def _pump_err(self):
-        for raw in iter(self.proc.stderr.readline, b''):
-            self.stderr.append(raw.decode('latin-1').rstrip('\n'))
+        try:
+            for raw in iter(self.proc.stderr.readline, b''):
+                with self._stderr_cond:
+                    self.stderr.append(raw.decode('latin-1').rstrip('\n'))
+                    self._stderr_cond.notify_all()
+        except (OSError, ValueError):
+            pass  # the stream was closed by kill()
+        with self._stderr_cond:
+            self._stderr_done = True
+            self._stderr_cond.notify_all()
 
     def send(self, line):
         self.proc.stdin.write((line + '\n').encode())
@@ -63,6 +76,29 @@ class Session:
             m = rx.search(line)
             if m:
                 return m, got
+
+    def expect_stderr(self, pattern, timeout=30.0):
+        """Waits until a standard-error line (any so far, or one still to
+        come) matches; returns the match.  Standard error is not consumed:
+        every line stays in self.stderr."""
+        rx = re.compile(pattern)
+        deadline = time.monotonic() + timeout
+        checked = 0
+        with self._stderr_cond:
+            while True:
+                for line in self.stderr[checked:]:
+                    m = rx.search(line)
+                    if m:
+                        return m
+                checked = len(self.stderr)
+                if self._stderr_done:
+                    raise AssertionError('end of standard error before %r; read %r'
+                                         % (pattern, self.stderr[-20:]))
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    raise AssertionError('no standard-error line matching %r; read %r'
+                                         % (pattern, self.stderr[-20:]))
+                self._stderr_cond.wait(left)
 
     def quiet_for(self, pattern, seconds):
         """True when no line matching pattern arrives within the given time."""

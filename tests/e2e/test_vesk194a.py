@@ -3,7 +3,6 @@ what release 1.94a answers differently."""
 import os
 import re
 import tempfile
-import time
 import unittest
 
 from engine_session import Session
@@ -31,13 +30,8 @@ class Uci194a(test_vesk200_uci.UciSession):
         _, lines = self.s.expect(r'^readyok$')
         self.assertIn('target hash size = 32', lines)
         self.assertIn('EgbbProbe not Loaded!', lines)
-        # Standard error has a reader of its own: it may lag behind readyok.
-        deadline = time.monotonic() + 10
-        want = ['"Vesk194.ini" not found.', '"Vesk194.bok" not found.']
-        while time.monotonic() < deadline and not all(w in self.s.stderr for w in want):
-            time.sleep(0.02)
-        for w in want:
-            self.assertIn(w, self.s.stderr)
+        self.s.expect_stderr('^' + re.escape('"Vesk194.ini" not found.') + '$')
+        self.s.expect_stderr('^' + re.escape('"Vesk194.bok" not found.') + '$')
 
     def test_go_reports_the_clock(self):
         self.ready()
