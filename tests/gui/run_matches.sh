@@ -5,22 +5,33 @@
 # and over UCI through polyglot.  xboard checks every move, claim and clock.
 #
 # usage: run_matches.sh [--sanitized] [--only REGEX] [--engine NAME=PATH]...
-#                       VESK200 ARTIFACT_DIR
+#                       [--opponent NAME=COMMAND]... VESK200 ARTIFACT_DIR
 #
 #   VESK200          the vesk200 binary (engine name "vesk200")
-#   ARTIFACT_DIR     where each match leaves its PGN, xboard's debug log
-#                    (gzipped), xboard's own output and the engines' working
-#                    directories; summary.txt holds the table printed at the end
+#   ARTIFACT_DIR     where each run of a match leaves its PGN, xboard's debug
+#                    log (gzipped), xboard's own output and the engines'
+#                    working directories; summary.txt holds the table
+#                    printed at the end
 #   --engine N=P     makes another engine known by name, e.g.
 #                    --engine vesk194a=/path/to/vesk194a; pairings naming an
 #                    engine that was not given are left out (and said so)
+#   --opponent N=C   the command line that starts opponent N (one of the
+#                    opponents below, e.g. --opponent sjeng="/opt/sjeng")
 #   --only REGEX     plays only the matches whose id matches REGEX
 #   --sanitized      the binaries carry sanitizers: timing is meaningless,
 #                    so the matches are skipped
 #
-# Exit codes: 0 all matches sound, 1 a failure (listed), 77 skipped (the
-# GUI, the display server or an opponent cannot be installed, or a
-# sanitizer build).
+# Each run of xboard is judged by judge.py, which lays every failure at the
+# door of the program that failed.  A fault of a vesk engine (illegal move,
+# false claim, loss on time, crash, hang, an error said to the GUI) fails.
+# A game spoiled by the opponent (crash, illegal move, false claim) or by
+# xboard itself is reported and the match is played again, at most
+# MAX_RUNS times in all.
+#
+# Exit codes: 0 every scheduled game played out soundly; 1 a fault of a vesk
+# engine (listed); 77 skipped: a sanitizer build, the GUI, the display server
+# or an opponent cannot be had, or games were still spoiled by the opponents
+# or the GUI after every run (listed).
 set -uo pipefail
 
 readonly SKIP=77
@@ -32,22 +43,32 @@ readonly SKIP=77
 # NAME is vesk200, an engine given with --engine, or an opponent below.
 # xboard alternates colours from game to game.
 PAIRINGS=(
-  "xb200-fairymax-ponder   xb:vesk200   xb:fairymax  2  -tc 0:15 -mps 40 -ponder"
-  "xb200-phalanx-noponder  xb:vesk200   xb:phalanx   2  -tc 0:10 -inc 0.2 -xponder"
-  "uci200-fairymax-ponder  uci:vesk200  xb:fairymax  2  -tc 0:15 -mps 40 -ponder"
-  "xb194a-xb200            xb:vesk194a  xb:vesk200   2  -tc 0:15 -mps 40 -xponder"
-  "xb194a-fairymax-ponder  xb:vesk194a  xb:fairymax  2  -tc 0:15 -mps 40 -ponder"
-  "uci194a-phalanx         uci:vesk194a xb:phalanx   2  -tc 0:10 -inc 0.2 -xponder"
+  "xb200-sjeng-ponder        xb:vesk200   xb:sjeng      2  -tc 0:15 -mps 40 -ponder"
+  "xb200-phalanx-noponder    xb:vesk200   xb:phalanx    2  -tc 0:10 -inc 0.2 -xponder"
+  "uci200-hoichess-ponder    uci:vesk200  xb:hoichess   2  -tc 0:15 -mps 40 -ponder"
+  "xb194a-xb200              xb:vesk194a  xb:vesk200    2  -tc 0:15 -mps 40 -xponder"
+  "xb194a-stockfish-ponder   xb:vesk194a  uci:stockfish 2  -tc 0:15 -mps 40 -ponder"
+  "uci194a-sjeng             uci:vesk194a xb:sjeng      2  -tc 0:10 -inc 0.2 -xponder"
+  "uci200-stockfish          uci:vesk200  uci:stockfish 2  -tc 0:10 -inc 0.2 -xponder"
+  "xb194a-hoichess           xb:vesk194a  xb:hoichess   2  -tc 0:10 -inc 0.2 -xponder"
 )
 
 # Opponents from Debian's packages: command line and the package it comes in.
+# Each survives xboard's full command set ("memory", "force", pondering) in
+# this Debian release.  Debian's Fairy-Max 5.0b does not (it dies at random
+# after "memory" and "force"), and its GNU Chess 6 answers xboard's start-up
+# only after xboard has given up on it.
 declare -A ENGINE_CMD=(
-  [fairymax]="/usr/games/fairymax"
   [phalanx]="/usr/games/phalanx -l-"
+  [sjeng]="/usr/games/sjeng"
+  [hoichess]="/usr/games/hoichess"
+  [stockfish]="/usr/games/stockfish"
 )
 declare -A ENGINE_PKG=(
-  [fairymax]=fairymax
   [phalanx]=phalanx
+  [sjeng]=sjeng
+  [hoichess]=hoichess
+  [stockfish]=stockfish
 )
 
 # Files each vesk engine could read from its working directory at start.
@@ -64,7 +85,11 @@ readonly GAME_BUDGET_S=150
 # A match whose xboard debug log (all engine traffic) stands still this long
 # is hung.
 readonly STALL_S=60
+# Runs of one match at most: the first and two more for games that the
+# opponent or the GUI spoiled.
+readonly MAX_RUNS=3
 
+here="$(cd "$(dirname "$0")" && pwd)"
 say() { printf '%s\n' "$*"; }
 fail_setup() { say "run_matches: $*" >&2; exit 1; }
 
@@ -81,14 +106,18 @@ while (($#)); do
               VESK[${1%%=*}]="${1#*=}" ;;
     --engine=*) a="${1#--engine=}"; [[ "$a" == *=* ]] || fail_setup "--engine needs NAME=PATH"
               VESK[${a%%=*}]="${a#*=}" ;;
+    --opponent) shift; [[ $# -gt 0 && "$1" == *=* ]] || fail_setup "--opponent needs NAME=COMMAND"
+              ENGINE_CMD[${1%%=*}]="${1#*=}"; unset "ENGINE_PKG[${1%%=*}]" ;;
+    --opponent=*) a="${1#--opponent=}"; [[ "$a" == *=* ]] || fail_setup "--opponent needs NAME=COMMAND"
+              ENGINE_CMD[${a%%=*}]="${a#*=}"; unset "ENGINE_PKG[${a%%=*}]" ;;
     --only) shift; only="${1:-}" ;;
     --only=*) only="${1#--only=}" ;;
-    -h|--help) sed -n '2,24p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,36p' "$0"; exit 0 ;;
     *) positional+=("$1") ;;
   esac
   shift
 done
-((${#positional[@]} == 2)) || fail_setup "usage: $0 [--sanitized] [--only REGEX] [--engine NAME=PATH]... VESK200 ARTIFACT_DIR"
+((${#positional[@]} == 2)) || fail_setup "usage: $0 [--sanitized] [--only REGEX] [--engine NAME=PATH]... [--opponent NAME=COMMAND]... VESK200 ARTIFACT_DIR"
 VESK[vesk200]="${positional[0]}"
 ART="${positional[1]}"
 
@@ -102,10 +131,21 @@ for name in "${!VESK[@]}"; do
   [[ -x "$path" && -f "$path" ]] || fail_setup "engine $name: '$path' is not an executable file"
   VESK[$name]="$(cd "$(dirname "$path")" && pwd)/$(basename "$path")"
 done
+for name in "${!ENGINE_CMD[@]}"; do
+  [[ "${name,,}" != vesk* ]] || fail_setup "opponent $name: a name starting with vesk is ours"
+done
+command -v python3 >/dev/null 2>&1 || { say "SKIPPED: python3, which judges the games, is missing"; exit $SKIP; }
 
 # --- the schedule that can be played --------------------------------------------
 engine_name() { local s="$1"; printf '%s' "${s#*:}"; }
 known_engine() { [[ -n "${VESK[$1]+x}" || -n "${ENGINE_CMD[$1]+x}" ]]; }
+# The name xboard shows for an engine (and judge.py reads): vesk names keep
+# the protocol, so the table tells vesk200-xb from vesk200-uci.
+shown_name() {
+  local n
+  n="$(engine_name "$1")"
+  if [[ -n "${VESK[$n]+x}" ]]; then printf '%s-%s' "$n" "${1%%:*}"; else printf '%s' "$n"; fi
+}
 
 schedule=()
 # Debian package -> a file it installs, present when the package is.
@@ -169,12 +209,12 @@ mkdir -p "$ART" || fail_setup "cannot create $ART"
 ART="$(cd "$ART" && pwd)"
 scratch="$(mktemp -d)"
 xvfb_pid=""
-declare -A match_pid=()
+declare -A run_pid=()
 
 cleanup() {
-  local id
-  for id in "${!match_pid[@]}"; do
-    kill -TERM -- "-${match_pid[$id]}" 2>/dev/null
+  local key
+  for key in "${!run_pid[@]}"; do
+    kill -TERM -- "-${run_pid[$key]}" 2>/dev/null
   done
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$scratch"
@@ -201,7 +241,11 @@ export PATH="$PATH:/usr/games"   # xboard starts polyglot by its bare name
 mkdir -p "$scratch/home"
 export HOME="$scratch/home"   # xboard reads and may write ~/.xboardrc
 
-# --- one match ---------------------------------------------------------------------
+# --- one run of a match --------------------------------------------------------------
+# A run is "ID#N", the Nth run of match ID; its artifacts are in run_dir.
+run_dir() { local id="${1%#*}" n="${1##*#}"; ((n == 1)) && echo "$ART/$id" || echo "$ART/$id.run$n"; }
+run_label() { local id="${1%#*}" n="${1##*#}"; ((n == 1)) && echo "$id" || echo "$id (run $n)"; }
+
 # Engine options for xboard: side is "f" (first) or "s" (second).
 engine_args() {
   local side="$1" spec="$2" dir="$3" n long
@@ -216,17 +260,22 @@ engine_args() {
         *) : >"$dir/$f" ;;
       esac
     done
-    printf '%s\n' "-${side}cp" "${VESK[$n]}" "-${side}d" "$dir" "-${side}n" "$n-${spec%%:*}"
+    printf '%s\n' "-${side}cp" "${VESK[$n]}"
   else
-    printf '%s\n' "-${side}cp" "${ENGINE_CMD[$n]}" "-${side}d" "$dir" "-${side}n" "$n"
+    printf '%s\n' "-${side}cp" "${ENGINE_CMD[$n]}"
   fi
+  printf '%s\n' "-${side}d" "$dir" "-${side}n" "$(shown_name "$spec")"
   [[ "$spec" == uci:* ]] && printf '%s\n' "-${long}IsUCI" true
   return 0
 }
 
-start_match() {
-  local id="$1" first="$2" second="$3" games="$4" opts="$5"
-  local dir="$ART/$id" args=()
+declare -A run_start=() run_budget=() run_rc=() run_hung=() run_err=() run_end=() \
+  run_size=() run_grew=() run_weight=() run_ended=() run_outbytes=()
+
+start_run() {
+  local key="$1" first="$2" second="$3" games="$4" opts="$5"
+  local dir args=()
+  dir="$(run_dir "$key")"
   rm -rf "$dir"
   mkdir -p "$dir"
   mapfile -t fa < <(engine_args f "$first" "$dir/first")
@@ -239,14 +288,12 @@ start_match() {
         -adapterCommand 'polyglot -noini -log true -lf "%fd/polyglot.log" -ec "%fcp" -ed "%fd"')
   printf '%q ' /usr/games/xboard "${args[@]}" >"$dir/command"
   echo >>"$dir/command"
-  # Its own session, so the whole match (xboard and its engines) can be ended.
+  # Its own session, so the whole run (xboard and its engines) can be ended.
   setsid /usr/games/xboard "${args[@]}" >"$dir/xboard.out" 2>&1 </dev/null &
-  match_pid[$id]=$!
-  match_start[$id]=$SECONDS
-  match_budget[$id]=$((games * GAME_BUDGET_S + 30))
+  run_pid[$key]=$!
+  run_start[$key]=$SECONDS
+  run_budget[$key]=$((games * GAME_BUDGET_S + 30))
 }
-
-declare -A match_start=() match_budget=() match_rc=() match_hung=() match_err=() match_end=() match_size=() match_grew=()
 
 # xboard's own messages: anything but the closing score is an error it met
 # (an engine that failed to start, exited unexpectedly, ...).  Without a
@@ -256,225 +303,194 @@ gui_errors() {
     grep -a -v -E 'xboard: Match .* final score' | sed 's/^sh: [0-9]*: //'
 }
 
-end_match() {
-  local id="$1" pid="${match_pid[$1]}"
+# Ends a run that did not end by itself.  What xboard writes after this is
+# no evidence (judge.py reads xboard.out only up to here).
+end_run() {
+  local key="$1" pid="${run_pid[$1]}" dir
+  dir="$(run_dir "$key")"
+  run_outbytes[$key]="$(stat -c %s "$dir/xboard.out" 2>/dev/null || echo 0)"
+  run_ended[$key]=harness
   kill -TERM -- "-$pid" 2>/dev/null
   sleep 2
   kill -KILL -- "-$pid" 2>/dev/null
-  wait "$pid"; match_rc[$id]=$?
-  match_end[$id]=$SECONDS
-  unset "match_pid[$id]"
+  wait "$pid"; run_rc[$key]=$?
+  run_end[$key]=$SECONDS
+  unset "run_pid[$key]"
 }
 
-# Polls the running matches; a match that outlives its budget, or whose
-# xboard reported an error, is ended.
+# Polls the running runs; a run that outlives its budget, or whose xboard
+# reported an error, is ended.  Prints the keys of the runs that finished.
 reap() {
-  local id pid rc size
-  for id in "${!match_pid[@]}"; do
-    pid="${match_pid[$id]}"
+  local key pid rc size dir
+  for key in "${!run_pid[@]}"; do
+    pid="${run_pid[$key]}"
+    dir="$(run_dir "$key")"
     if ! kill -0 "$pid" 2>/dev/null; then
       wait "$pid"; rc=$?
-      match_rc[$id]=$rc
-      match_end[$id]=$SECONDS
-      unset "match_pid[$id]"
-    elif [[ -n "$(gui_errors "$ART/$id/xboard.out")" ]]; then
-      if [[ -z "${match_err[$id]:-}" ]]; then
-        match_err[$id]=$SECONDS
-      elif ((SECONDS - match_err[$id] >= 5)); then
-        end_match "$id"
+      run_rc[$key]=$rc
+      run_ended[$key]=itself
+      run_end[$key]=$SECONDS
+      unset "run_pid[$key]"
+    elif [[ -n "$(gui_errors "$dir/xboard.out")" ]]; then
+      if [[ -z "${run_err[$key]:-}" ]]; then
+        run_err[$key]=$SECONDS
+      elif ((SECONDS - run_err[$key] >= 5)); then
+        end_run "$key"
       fi
-    elif ((SECONDS - match_start[$id] > match_budget[$id])); then
-      match_hung[$id]="still running after ${match_budget[$id]} s"
-      end_match "$id"
+    elif ((SECONDS - run_start[$key] > run_budget[$key])); then
+      run_hung[$key]="still running after ${run_budget[$key]} s"
+      end_run "$key"
     else
       # xboard logs every command and every line of engine thinking; a log
       # that stops growing means nobody is moving any more.
-      size="$(stat -c %s "$ART/$id/xboard.debug" 2>/dev/null || echo 0)"
-      if [[ "$size" != "${match_size[$id]:-}" ]]; then
-        match_size[$id]=$size
-        match_grew[$id]=$SECONDS
-      elif ((SECONDS - match_grew[$id] > STALL_S)); then
-        match_hung[$id]="no word from xboard or its engines for $STALL_S s"
-        end_match "$id"
+      size="$(stat -c %s "$dir/xboard.debug" 2>/dev/null || echo 0)"
+      if [[ "$size" != "${run_size[$key]:-}" ]]; then
+        run_size[$key]=$size
+        run_grew[$key]=$SECONDS
+      elif ((SECONDS - run_grew[$key] > STALL_S)); then
+        run_hung[$key]="no word from xboard or its engines for $STALL_S s"
+        end_run "$key"
       fi
     fi
   done
 }
 
-# Matches run side by side as long as their engines have a core each: a
+# --- judging one run ------------------------------------------------------------------
+declare -A match_line=() match_sound=() match_faults=() match_runs=() match_spoiled=()
+faults=()
+spoiled=()
+summary="$ART/summary.txt"
+: >"$summary"
+
+judge_run() {
+  local key="$1" id="${1%#*}" n="${1##*#}" dir kind text first second games opts label
+  read -r _ first second games opts <<<"${match_line[$id]}"
+  dir="$(run_dir "$key")"
+  label="$(run_label "$key")"
+  {
+    printf 'rc=%s\nended=%s\nhang=%s\nout_bytes=%s\n' "${run_rc[$key]:-}" \
+      "${run_ended[$key]:-itself}" "${run_hung[$key]:-}" "${run_outbytes[$key]:-}"
+  } >"$dir/run.status"
+  printf '%s  (%s vs %s, %s; %s s)\n' "$label" \
+    "$first" "$second" "$opts" "$((${run_end[$key]:-$SECONDS} - ${run_start[$key]}))" >>"$summary"
+  local spoiled_here=0
+  while IFS=$'\t' read -r kind text; do
+    case "$kind" in
+      game) printf '  %s\n' "$text" >>"$summary" ;;
+      sound) [[ " ${match_sound[$id]:-} " == *" $text "* ]] || match_sound[$id]+=" $text" ;;
+      fault) faults+=("$label: $text")
+             match_faults[$id]=$((${match_faults[$id]:-0} + 1))
+             printf '  FAULT: %s\n' "$text" >>"$summary" ;;
+      spoiled) spoiled_here=1
+               spoiled+=("$label: $text")
+               printf '  spoiled (not ours): %s\n' "$text" >>"$summary" ;;
+      note) printf '  note: %s\n' "$text" >>"$summary" ;;
+    esac
+  done < <(python3 "$here/judge.py" "$dir" "$(shown_name "$first")" "$(shown_name "$second")" "$games")
+  ((spoiled_here)) && say "  $label spoiled by the opponent or the GUI (see the summary)"
+  local f
+  for f in "$dir"/first/polyglot.log "$dir"/second/polyglot.log "$dir/xboard.debug"; do
+    [[ -f "$f" ]] && gzip -9f "$f"
+  done
+  return 0
+}
+
+# Games of match ID not yet played out soundly in any run.
+unplayed() {
+  local id="$1" games r out=""
+  read -r _ _ _ games _ <<<"${match_line[$id]}"
+  for ((r = 1; r <= games; r++)); do
+    [[ " ${match_sound[$id]:-} " == *" $r "* ]] || out+=" $r"
+  done
+  printf '%s' "${out# }"
+}
+
+# --- the runs ---------------------------------------------------------------------------
+# Runs go side by side as long as their engines have a core each: a
 # pondering match keeps two busy, one without pondering about one.
 cores="$(nproc 2>/dev/null || echo 2)"
 weight_of() { [[ " $1 " == *" -ponder "* ]] && echo 2 || echo 1; }
 running_weight() {
-  local id w=0
-  for id in "${!match_pid[@]}"; do w=$((w + match_weight[$id])); done
+  local key w=0
+  for key in "${!run_pid[@]}"; do w=$((w + run_weight[$key])); done
   echo "$w"
 }
-declare -A match_weight=()
 
 say "GUI matches: xboard $(dpkg-query -W -f='${Version}' xboard 2>/dev/null), display $DISPLAY, $cores cores"
 t0=$SECONDS
-pending=("${schedule[@]}")
-while ((${#pending[@]} > 0 || ${#match_pid[@]} > 0)); do
+pending=()
+for line in "${schedule[@]}"; do
+  read -r id _ <<<"$line"
+  match_line[$id]="$line"
+  match_runs[$id]=1
+  pending+=("$id#1")
+done
+while ((${#pending[@]} > 0 || ${#run_pid[@]} > 0)); do
   waiting=()
-  for line in "${pending[@]}"; do
-    read -r id first second games opts <<<"$line"
+  for key in "${pending[@]}"; do
+    read -r id first second games opts <<<"${match_line[${key%#*}]}"
     w="$(weight_of "$opts")"
-    if ((${#match_pid[@]} > 0 && $(running_weight) + w > cores)); then
-      waiting+=("$line")
+    if ((${#run_pid[@]} > 0 && $(running_weight) + w > cores)); then
+      waiting+=("$key")
       continue
     fi
-    say "  start $id: $first vs $second, $games games, $opts"
-    start_match "$id" "$first" "$second" "$games" "$opts"
-    match_weight[$id]=$w
+    say "  start $(run_label "$key"): $first vs $second, $games games, $opts"
+    start_run "$key" "$first" "$second" "$games" "$opts"
+    run_weight[$key]=$w
   done
   pending=("${waiting[@]}")
   sleep 1
+  before=("${!run_pid[@]}")
   reap
+  for key in "${before[@]}"; do
+    [[ -n "${run_pid[$key]+x}" ]] && continue
+    id="${key%#*}"
+    judge_run "$key"
+    # Played once more when the opponent or the GUI spoiled a game and no
+    # fault of ours has turned up in this match.
+    if [[ -n "$(unplayed "$id")" && -z "${match_faults[$id]:-}" ]] &&
+       ((match_runs[$id] < MAX_RUNS)); then
+      match_runs[$id]=$((match_runs[$id] + 1))
+      pending+=("$id#${match_runs[$id]}")
+    fi
+  done
 done
 elapsed=$((SECONDS - t0))
 
-# --- judging ------------------------------------------------------------------------
-# One line per game: round|white|black|result|plies|termination
-pgn_games() {
-  awk '
-    function flush(   text, n, i, tok, plies, term, tail) {
-      if (!have) return
-      text = moves
-      term = ""
-      # the comment right before the result token is the termination
-      tail = text
-      sub(/[ \t]*(1-0|0-1|1\/2-1\/2|\*)[ \t]*$/, "", tail)
-      if (tail ~ /\}[ \t]*$/) {
-        n = split(tail, parts, "{")
-        term = parts[n]; sub(/\}[ \t]*$/, "", term)
-      }
-      gsub(/\{[^}]*\}/, " ", text)
-      n = split(text, toks, /[ \t]+/)
-      plies = 0
-      for (i = 1; i <= n; i++) {
-        tok = toks[i]
-        if (tok == "" || tok ~ /^[0-9]+\.+$/ || tok ~ /^(1-0|0-1|1\/2-1\/2|\*)$/) continue
-        sub(/^[0-9]+\.+/, "", tok)
-        if (tok != "") plies++
-      }
-      print round "|" white "|" black "|" result "|" plies "|" term
-      have = 0
-    }
-    function tag(line) { sub(/^\[[A-Za-z]+ "/, "", line); sub(/"\][ \t\r]*$/, "", line); return line }
-    /^\[Event / { flush(); have = 1; moves = ""; round = white = black = result = ""; next }
-    /^\[Round / { round = tag($0); next }
-    /^\[White / { white = tag($0); next }
-    /^\[Black / { black = tag($0); next }
-    /^\[Result / { result = tag($0); next }
-    /^\[/ { next }
-    { sub(/\r$/, ""); moves = moves " " $0 }
-    END { flush() }
-  ' "$1"
-}
-
-is_vesk() { [[ "${1,,}" == vesk* ]]; }
-
-problems=()
-summary="$ART/summary.txt"
-: >"$summary"
+# --- the verdict ---------------------------------------------------------------------------
 total_games=0
-total_done=0
+total_sound=0
+not_judged=()
 for line in "${schedule[@]}"; do
-  read -r id first second games opts <<<"$line"
-  dir="$ART/$id"
-  pgn="$dir/games.pgn"
+  read -r id _ _ games _ <<<"$line"
   total_games=$((total_games + games))
-  printf '%s  (%s vs %s, %s; %s s)\n' "$id" "$first" "$second" "$opts" \
-    "$((${match_end[$id]:-$SECONDS} - ${match_start[$id]}))" >>"$summary"
-
-  [[ -n "${match_hung[$id]:-}" ]] &&
-    problems+=("$id: hang: ${match_hung[$id]} (match ended)")
-  rc="${match_rc[$id]:-?}"
-  [[ "$rc" == 0 || -n "${match_hung[$id]:-}${match_err[$id]:-}" ]] ||
-    problems+=("$id: xboard exited with status $rc")
-  while IFS= read -r msg; do
-    problems+=("$id: $msg")
-  done < <(gui_errors "$dir/xboard.out" | head -n 5)
-
-  done_here=0
-  if [[ -f "$pgn" ]]; then
-    while IFS='|' read -r round white black result plies term; do
-      printf '  game %-2s %-18s - %-18s %-7s %3s plies  {%s}\n' \
-        "$round" "$white" "$black" "$result" "$plies" "$term" >>"$summary"
-      case "$result" in
-        1-0|0-1|1/2-1/2) done_here=$((done_here + 1)) ;;
-        *) problems+=("$id game $round: unfinished ($result) {$term}") ;;
-      esac
-      loser=""
-      [[ "$result" == 1-0 ]] && loser="$black"
-      [[ "$result" == 0-1 ]] && loser="$white"
-      t="${term,,}"
-      if [[ "$t" == *illegal* || "$t" == *invalid* ]]; then
-        problems+=("$id game $round: illegal move or false illegal-move claim (${loser:-?} lost): {$term}")
-      elif [[ "$t" == *"false draw claim: 'vesk: insufficient material'"* ]]; then
-        # The engine's insufficient-material rule counts minor against minor
-        # and two knights against the bare king as drawn; xboard, which knows
-        # mate is still possible there, scores the claim as false.  That rule
-        # is the engine's own on purpose, so it is reported, not failed.
-        printf '  note: %s game %s: insufficient-material claim judged false by xboard\n' \
-          "$id" "$round" >>"$summary"
-      elif [[ "$t" == *false* || "$t" == *bogus* ]]; then
-        problems+=("$id game $round: false claim (${loser:-?} lost): {$term}")
-      elif [[ "$t" == *"on time"* || "$t" == *forfeit* || "$t" == *flag* ]]; then
-        if [[ -z "$loser" ]] || is_vesk "$loser"; then
-          problems+=("$id game $round: time forfeit by ${loser:-a vesk engine}: {$term}")
-        fi
-      elif [[ "$t" == *exit* || "$t" == *crash* || "$t" == *disconnect* ||
-              "$t" == *terminat* || "$t" == *stall* || "$t" == *abort* ]]; then
-        problems+=("$id game $round: engine gone (${loser:-?} lost): {$term}")
-      fi
-    done < <(pgn_games "$pgn")
-  fi
-  total_done=$((total_done + done_here))
-  ((done_here < games)) &&
-    problems+=("$id: only $done_here of $games games finished")
-
-  # What a vesk engine said that a GUI reads as a protocol error.
-  for side in first second; do
-    spec=$([[ $side == first ]] && echo "$first" || echo "$second")
-    is_vesk "$(engine_name "$spec")" || continue
-    tagname=$([[ $side == first ]] && echo 'first ' || echo 'second')
-    while IFS= read -r l; do
-      problems+=("$id: $(engine_name "$spec") said: $l")
-    done < <(grep -a -E "^[0-9]+ <${tagname}: (Error|Illegal move|tellusererror)" \
-               "$dir/xboard.debug" 2>/dev/null | sed -E 's/^[0-9]+ <[a-z]+ *: //' | sort -u | head -n 5)
-    # The least time it had left when asked to move: how near a flag it came.
-    low="$(grep -a -E "^[0-9]+ >${tagname}: time [0-9]+" "$dir/xboard.debug" 2>/dev/null |
-           awk '{ v = $NF + 0; if (min == "" || v < min) min = v } END { print min }')"
-    [[ -n "$low" ]] && printf '  %s: lowest clock when asked to move %d.%02d s\n' \
-      "$(engine_name "$spec")-${spec%%:*}" $((low / 100)) $((low % 100)) >>"$summary"
-  done
-
-  # polyglot's own notes on what the UCI engine sent it.
-  for side in first second; do
-    log="$dir/$side/polyglot.log"
-    [[ -f "$log" ]] || continue
-    while IFS= read -r l; do
-      problems+=("$id: polyglot ($side): $l")
-    done < <(grep -a -i -E '^[0-9.]+ POLYGLOT .*(illegal|error|unknown|invalid)' "$log" |
-               grep -a -v -E 'POLYGLOT (\[|Setting |INI file|Unable to open .*\.ini)' |
-               sed -E 's/^[0-9.]+ //' | sort -u | head -n 5)
-    gzip -9f "$log"
-  done
-
-  [[ -f "$dir/xboard.debug" ]] && gzip -9f "$dir/xboard.debug"
+  left="$(unplayed "$id")"
+  set -- $left
+  total_sound=$((total_sound + games - $#))
+  [[ -n "$left" && -z "${match_faults[$id]:-}" ]] &&
+    not_judged+=("$id: game $left not played out soundly in ${match_runs[$id]} runs")
 done
 
 say ""
 say "GUI match results (artifacts in $ART):"
 cat "$summary"
-say "$total_done of $total_games games finished in ${elapsed} s"
-if ((${#problems[@]})); then
+say "$total_sound of $total_games scheduled games played out soundly in ${elapsed} s"
+if ((${#spoiled[@]})); then
   say ""
-  say "FAILED:"
-  printf '  %s\n' "${problems[@]}" | tee -a "$summary"
+  say "Spoiled by an opponent or the GUI (not counted against the vesk engines; played again):"
+  printf '  %s\n' "${spoiled[@]}"
+fi
+if ((${#faults[@]})); then
+  say ""
+  say "FAILED: faults of the vesk engines:"
+  printf '  %s\n' "${faults[@]}" | tee -a "$summary"
   exit 1
 fi
-say "all games sound: no illegal move, false claim, time forfeit by a vesk engine, crash or hang"
+if ((${#not_judged[@]})); then
+  say ""
+  say "SKIPPED: no fault of the vesk engines, but the opponents or the GUI left games unjudged:"
+  printf '  %s\n' "${not_judged[@]}" | tee -a "$summary"
+  exit $SKIP
+fi
+say "all games sound: no illegal move, false claim, time forfeit, crash or hang of a vesk engine"
 exit 0
