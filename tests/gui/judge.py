@@ -4,9 +4,11 @@
 usage: judge.py ATTEMPT_DIR FIRST SECOND GAMES
 
   ATTEMPT_DIR  holds games.pgn, xboard.out, xboard.debug[.gz], run.status
-               (rc=, ended=itself|harness, hang=, out_bytes=: how the run
-               ended) and the engines' working directories first/ and
-               second/ (polyglot.log[.gz] for an engine behind polyglot)
+               (how the run ended: rc=, ended=itself|harness, hang=, and
+               upto.FILE=BYTES, how much of each file had been written when
+               the harness ended the run) and the engines' working
+               directories first/ and second/ (polyglot.log[.gz] for an
+               engine behind polyglot)
   FIRST        xboard's first engine by the name it was given (-fn), e.g.
                vesk200-xb or sjeng; SECOND likewise (-sn).  A name that
                starts with "vesk" is one of ours.
@@ -273,8 +275,8 @@ class Judge:
 
 
 def read_status(dirname):
-    """run.status, written by run_matches.sh: rc=, ended=, hang=, out_bytes=."""
-    status = {'rc': '', 'ended': 'itself', 'hang': '', 'out_bytes': ''}
+    """run.status, written by run_matches.sh."""
+    status = {'rc': '', 'ended': 'itself', 'hang': ''}
     for line in read_text(os.path.join(dirname, 'run.status')).splitlines():
         key, _, value = line.partition('=')
         status[key.strip()] = value.strip()
@@ -284,15 +286,21 @@ def read_status(dirname):
 def judge(dirname, first, second, games):
     st = read_status(dirname)
     by_harness = st['ended'] == 'harness'
+
+    def evidence(name):
+        text = read_text(os.path.join(dirname, name))
+        upto = st.get('upto.' + name, '')
+        if by_harness and upto.isdigit():
+            # What was written after the harness told the run to stop (an
+            # engine "exited unexpectedly", "quit" sent) is no evidence.
+            text = text[:int(upto)]
+        return text
+
     j = Judge(first, second)
-    for tags, moves, term, result in pgn_games(read_text(os.path.join(dirname, 'games.pgn'))):
+    for tags, moves, term, result in pgn_games(evidence('games.pgn')):
         j.judge_game(tags, moves, term, result)
-    out = read_text(os.path.join(dirname, 'xboard.out'))
-    if by_harness and st['out_bytes'].isdigit():
-        # What xboard said after it was told to stop is no evidence.
-        out = out[:int(st['out_bytes'])]
-    debug = read_text(os.path.join(dirname, 'xboard.debug'))
-    gui_said = j.judge_xboard_out(out, debug)
+    debug = evidence('xboard.debug')
+    gui_said = j.judge_xboard_out(evidence('xboard.out'), debug)
     j.judge_debug(debug, st['hang'])
     for side in ('first', 'second'):
         j.judge_polyglot(side, read_text(os.path.join(dirname, side, 'polyglot.log')), by_harness)

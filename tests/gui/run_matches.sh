@@ -270,7 +270,7 @@ engine_args() {
 }
 
 declare -A run_start=() run_budget=() run_rc=() run_hung=() run_err=() run_end=() \
-  run_size=() run_grew=() run_weight=() run_ended=() run_outbytes=()
+  run_size=() run_grew=() run_weight=() run_ended=() run_upto=()
 
 start_run() {
   local key="$1" first="$2" second="$3" games="$4" opts="$5"
@@ -303,12 +303,16 @@ gui_errors() {
     grep -a -v -E 'xboard: Match .* final score' | sed 's/^sh: [0-9]*: //'
 }
 
-# Ends a run that did not end by itself.  What xboard writes after this is
-# no evidence (judge.py reads xboard.out only up to here).
+# Ends a run that did not end by itself.  What xboard and its engines write
+# once they are told to stop is no evidence: judge.py reads the PGN, xboard's
+# output and its debug log only up to here.
 end_run() {
-  local key="$1" pid="${run_pid[$1]}" dir
+  local key="$1" pid="${run_pid[$1]}" dir f
   dir="$(run_dir "$key")"
-  run_outbytes[$key]="$(stat -c %s "$dir/xboard.out" 2>/dev/null || echo 0)"
+  run_upto[$key]=""
+  for f in games.pgn xboard.out xboard.debug; do
+    run_upto[$key]+="upto.$f=$(stat -c %s "$dir/$f" 2>/dev/null || echo 0)"$'\n'
+  done
   run_ended[$key]=harness
   kill -TERM -- "-$pid" 2>/dev/null
   sleep 2
@@ -367,10 +371,8 @@ judge_run() {
   read -r _ first second games opts <<<"${match_line[$id]}"
   dir="$(run_dir "$key")"
   label="$(run_label "$key")"
-  {
-    printf 'rc=%s\nended=%s\nhang=%s\nout_bytes=%s\n' "${run_rc[$key]:-}" \
-      "${run_ended[$key]:-itself}" "${run_hung[$key]:-}" "${run_outbytes[$key]:-}"
-  } >"$dir/run.status"
+  printf 'rc=%s\nended=%s\nhang=%s\n%s' "${run_rc[$key]:-}" "${run_ended[$key]:-itself}" \
+    "${run_hung[$key]:-}" "${run_upto[$key]:-}" >"$dir/run.status"
   printf '%s  (%s vs %s, %s; %s s)\n' "$label" \
     "$first" "$second" "$opts" "$((${run_end[$key]:-$SECONDS} - ${run_start[$key]}))" >>"$summary"
   local spoiled_here=0
@@ -474,7 +476,7 @@ done
 say ""
 say "GUI match results (artifacts in $ART):"
 cat "$summary"
-say "$total_sound of $total_games scheduled games played out soundly in ${elapsed} s"
+say "$total_sound of $total_games scheduled games played out soundly in ${elapsed} s" | tee -a "$summary"
 if ((${#spoiled[@]})); then
   say ""
   say "Spoiled by an opponent or the GUI (not counted against the vesk engines; played again):"
@@ -492,5 +494,6 @@ if ((${#not_judged[@]})); then
   printf '  %s\n' "${not_judged[@]}" | tee -a "$summary"
   exit $SKIP
 fi
-say "all games sound: no illegal move, false claim, time forfeit, crash or hang of a vesk engine"
+say "all games sound: no illegal move, false claim, time forfeit, crash or hang of a vesk engine" |
+  tee -a "$summary"
 exit 0

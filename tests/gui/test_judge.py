@@ -122,12 +122,29 @@ class RunEndings(unittest.TestCase):
         out = run({'games.pgn': pgn(1, OURS, THEIRS, '*', 'xboard exit'),
                    'xboard.out': said,
                    'run.status': 'rc=143\nended=harness\nhang=still running after 180 s\n'
-                                 'out_bytes=0\n'})
+                                 'upto.xboard.out=0\n'})
         self.assertNotIn('fault', kinds(out))
         out = run({'games.pgn': pgn(1, OURS, THEIRS, '*', 'xboard exit'),
                    'xboard.out': said,
-                   'run.status': 'rc=143\nended=harness\nout_bytes=%d\n' % len(said)})
+                   'run.status': 'rc=143\nended=harness\nupto.xboard.out=%d\n' % len(said)})
         self.assertEqual(kinds(out), ['fault'])
+
+    def test_only_what_was_written_before_the_harness_ended_the_run_counts(self):
+        # A hang of ours: vesk owes a move.  Once told to stop, xboard says
+        # "quit" to both engines and may see them exit "unexpectedly".
+        before = '100 >first : time 900\n100 >first : usermove e7e5\n'
+        after = '9000 >first : quit\n9000 >second: quit\n'
+        late_game = pgn(2, THEIRS, OURS, '1-0',
+                        'Error: second chess program (/b/vesk200) exited unexpectedly')
+        early_game = pgn(1, OURS, THEIRS, '1-0', 'Vesk says White mates')
+        status = ('rc=143\nended=harness\nhang=no word for 60 s\n'
+                  'upto.xboard.debug=%d\nupto.games.pgn=%d\n' % (len(before), len(early_game)))
+        out = run({'xboard.debug': before + after, 'games.pgn': early_game + late_game,
+                   'run.status': status}, games=2)
+        self.assertEqual(texts(out, 'fault'),
+                         ['hang: vesk200-xb (first program) was asked to move and never did; '
+                          'no word for 60 s'])
+        self.assertEqual(len(texts(out, 'game')), 1)
 
     def test_errors_said_to_the_gui_are_ours_only_from_our_engine(self):
         debug = ('100 >first : protover 2\n'
@@ -149,7 +166,7 @@ class RunEndings(unittest.TestCase):
         self.assertEqual(kinds(out), ['spoiled'])  # nothing ties it to an engine
 
     def test_a_hang_is_laid_on_the_engine_that_owed_an_answer(self):
-        status = 'rc=143\nended=harness\nhang=no word for 60 s\nout_bytes=0\n'
+        status = 'rc=143\nended=harness\nhang=no word for 60 s\n'
         owed_move = ('100 >second: time 1000\n100 >second: otim 1000\n100 >second: e2e4\n'
                      '200 <second: move e7e5\n'
                      '210 >first : time 900\n210 >first : usermove e7e5\n')
@@ -178,7 +195,7 @@ class RunEndings(unittest.TestCase):
                                     (died, 'harness', ['sound'])]:
             with self.subTest(log=log, ended=ended):
                 out = run({'games.pgn': game, 'first/polyglot.log': log,
-                           'run.status': 'rc=0\nended=%s\nout_bytes=0\n' % ended},
+                           'run.status': 'rc=0\nended=%s\n' % ended},
                           first='vesk200-uci')
                 self.assertEqual(kinds(out), verdict, out)
         out = run({'games.pgn': pgn(1, 'stockfish', OURS, '1-0', 'Vesk as Black resigns'),
