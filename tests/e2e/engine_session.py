@@ -27,8 +27,11 @@ class Session:
         threading.Thread(target=self._pump_err, daemon=True).start()
 
     def _pump(self, stream, q):
-        for raw in iter(stream.readline, b''):
-            q.put(raw.decode('latin-1').rstrip('\n'))
+        try:
+            for raw in iter(stream.readline, b''):
+                q.put(raw.decode('latin-1').rstrip('\n'))
+        except (OSError, ValueError):
+            pass  # the stream was closed by kill()
         q.put(None)
 
     def _pump_err(self):
