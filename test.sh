@@ -6,7 +6,7 @@
 # halves always run, and the script fails at the end if either failed.
 # VESK_JOBS sets the parallel build and test jobs (default: all cores).
 set -uo pipefail
-cd "$(dirname "$0")"
+cd "$(dirname "$0")" || exit 1
 bash scripts/deps.sh || { echo "test.sh: installing the build dependencies failed" >&2; exit 1; }
 jobs="${VESK_JOBS:-$(nproc)}"
 

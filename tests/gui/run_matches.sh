@@ -112,7 +112,7 @@ while (($#)); do
               ENGINE_CMD[${a%%=*}]="${a#*=}"; unset "ENGINE_PKG[${a%%=*}]" ;;
     --only) shift; only="${1:-}" ;;
     --only=*) only="${1#--only=}" ;;
-    -h|--help) sed -n '2,36p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,35p' "$0"; exit 0 ;;
     *) positional+=("$1") ;;
   esac
   shift
@@ -360,7 +360,7 @@ reap() {
 }
 
 # --- judging one run ------------------------------------------------------------------
-declare -A match_line=() match_sound=() match_faults=() match_runs=() match_spoiled=()
+declare -A match_line=() match_sound=() match_faults=() match_runs=()
 faults=()
 spoiled=()
 summary="$ART/summary.txt"
@@ -399,12 +399,12 @@ judge_run() {
 
 # Games of match ID not yet played out soundly in any run.
 unplayed() {
-  local id="$1" games r out=""
+  local id="$1" games r rounds=""
   read -r _ _ _ games _ <<<"${match_line[$id]}"
   for ((r = 1; r <= games; r++)); do
-    [[ " ${match_sound[$id]:-} " == *" $r "* ]] || out+=" $r"
+    [[ " ${match_sound[$id]:-} " == *" $r "* ]] || rounds+=" $r"
   done
-  printf '%s' "${out# }"
+  printf '%s' "${rounds# }"
 }
 
 # --- the runs ---------------------------------------------------------------------------
@@ -467,8 +467,8 @@ for line in "${schedule[@]}"; do
   read -r id _ _ games _ <<<"$line"
   total_games=$((total_games + games))
   left="$(unplayed "$id")"
-  set -- $left
-  total_sound=$((total_sound + games - $#))
+  read -r -a left_rounds <<<"$left"
+  total_sound=$((total_sound + games - ${#left_rounds[@]}))
   [[ -n "$left" && -z "${match_faults[$id]:-}" ]] &&
     not_judged+=("$id: game $left not played out soundly in ${match_runs[$id]} runs")
 done
@@ -479,7 +479,7 @@ cat "$summary"
 say "$total_sound of $total_games scheduled games played out soundly in ${elapsed} s" | tee -a "$summary"
 if ((${#spoiled[@]})); then
   say ""
-  say "Spoiled by an opponent or the GUI (not counted against the vesk engines; played again):"
+  say "Spoiled by an opponent or the GUI (not counted against the vesk engines; the match is played again, $MAX_RUNS runs at most):"
   printf '  %s\n' "${spoiled[@]}"
 fi
 if ((${#faults[@]})); then
