@@ -195,7 +195,8 @@ TEST_F(Config, NameThatIsNoRegularFileCountsAsMissing) {
       vesk::r194a::hash_size = 16;
       vp::output_capture cap;
       EXPECT_FALSE(r.read()) << r.file << " as " << kind;
-      EXPECT_EQ(cap.err, "\"" + std::string(r.file) + "\" not found.\n\n") << r.file << " as " << kind;
+      const std::string missing = vesk::platform::format("\"%s\" not found.\n\n", r.file);
+      EXPECT_EQ(cap.err, missing) << r.file << " as " << kind;
       EXPECT_EQ(cap.out, "") << r.file << " as " << kind;
       EXPECT_EQ(std::string(r.file) == "Vesk200.ini" ? r200::hash_size : vesk::r194a::hash_size, 64);
       EXPECT_EQ(r200::egbb_path, std::string(38, ' '));
