@@ -1,7 +1,7 @@
 // Transposition table and pawn hash tables.
 //
-// The release-neutral part (namespace vesk::core) is what releases 2.00 and
-// 1.94a share: the object with its four tables, the sizing rule of
+// The release-neutral part (namespace vesk::core) is what every release
+// shares: the object with its four tables, the sizing rule of
 // set_hash_size, allocation, pawn-table clearing and the mate-score
 // conversion.  The 56-byte pawn entry is also the entry of the 1.85 pawn
 // tables.  A release instantiates basic_hash_table with a traits struct that
@@ -13,7 +13,17 @@
 //   };
 //
 // and adds its own store and probe (2.00: vesk::r200::hash_table below).
+//
+// Releases 1.85 down to 1.61 keep tier entries of other sizes, pawn entries
+// of their own and other sizing steps.  Their traits may add
+//
+//     using pawn_entry = ...;                          // default pawn_hash_entry
+//     static constexpr hash_layout layout(long long megabytes);  // default below
+//
+// and they replace their tables with realloc_hash, which keeps the old
+// tables when the new ones cannot be had.
 #pragma once
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -50,10 +60,12 @@ static_assert(offsetof(pawn_hash_entry, outposts) == 40);
 // The two pawn tables of a hash object as the pawn term sees them: [0] used
 // when Black is to move, [1] when White is to move.  table[...] null means
 // "no tables" (the term then computes without caching).
-struct pawn_table_view {
-  pawn_hash_entry* table[2] = {nullptr, nullptr};
+template <class Entry>
+struct basic_pawn_table_view {
+  Entry* table[2] = {nullptr, nullptr};
   u32 mask = 0;
 };
+using pawn_table_view = basic_pawn_table_view<pawn_hash_entry>;
 
 // Entry counts that set_hash_size gives for a size in megabytes.
 struct hash_layout {
@@ -80,18 +92,47 @@ inline constexpr u32 bit_length(u64 x) {
   return n;
 }
 
-// Steps 1 to 4 of set_hash_size, without allocating anything.
-inline constexpr hash_layout compute_hash_layout(long long megabytes, u32 pawn_entries_per_mb) {
+// The tiers that `bytes` of tier entries of `entry_bytes` each give: n
+// entries fit, tier 1 takes the largest power of two not above n - n/3,
+// tier 2 the largest not above n/3 (1 when n/3 < 2).
+inline constexpr hash_layout tier_layout(u32 megabytes, u64 bytes, u32 entry_bytes, u32 pawn_size) {
   hash_layout l{};
-  if (megabytes < 8) megabytes = 8;
-  if (megabytes > 512) megabytes = 32;  // not 512: the specified mapping
-  l.megabytes = static_cast<u32>(megabytes);
-  l.entries = static_cast<u64>(l.megabytes) * 1048576ULL / 16ULL;
+  l.megabytes = megabytes;
+  l.entries = bytes / entry_bytes;
   l.tier1_size = static_cast<u32>(largest_power_of_two_not_above(l.entries - l.entries / 3));
   l.tier2_size = static_cast<u32>(largest_power_of_two_not_above(l.entries / 3));
-  l.pawn_size = 1u << bit_length(pawn_entries_per_mb);
+  l.pawn_size = pawn_size;
   return l;
 }
+
+// Steps 1 to 4 of set_hash_size, without allocating anything.
+inline constexpr hash_layout compute_hash_layout(long long megabytes, u32 pawn_entries_per_mb) {
+  if (megabytes < 8) megabytes = 8;
+  if (megabytes > 512) megabytes = 32;  // not 512: the specified mapping
+  const u32 mb = static_cast<u32>(megabytes);
+  return tier_layout(mb, static_cast<u64>(mb) * 1048576ULL, 16, 1u << bit_length(pawn_entries_per_mb));
+}
+
+// What every table allocation goes through: calloc, which tests replace to
+// make an allocation fail.
+inline void* (*hash_table_calloc)(std::size_t count, std::size_t size) =
+    [](std::size_t count, std::size_t size) -> void* { return std::calloc(count, size); };
+
+namespace hash_traits_detail {
+template <class T>
+struct pawn_entry_of {
+  using type = pawn_hash_entry;
+};
+template <class T>
+  requires requires { typename T::pawn_entry; }
+struct pawn_entry_of<T> {
+  using type = typename T::pawn_entry;
+};
+template <class T>
+concept has_layout = requires(long long mb) {
+  { T::layout(mb) } -> std::same_as<hash_layout>;
+};
+}  // namespace hash_traits_detail
 
 // Mate scores are 30,000 - plies to mate from the root; anything beyond
 // +-29,744 is a mate score.
@@ -110,12 +151,13 @@ inline constexpr i32 score_from_hash(i32 stored, i32 ply) {
   return stored;
 }
 
-// The hash object shared by 2.00 and 1.94a: sizes, the two tiers and the two
-// pawn tables.  The masks are kept with the sizes.
+// The hash object of every release: sizes, the two tiers and the two pawn
+// tables.  The masks are kept with the sizes.
 template <class Traits>
 class basic_hash_table {
  public:
   using tier_entry = typename Traits::tier_entry;
+  using pawn_entry = typename hash_traits_detail::pawn_entry_of<Traits>::type;
 
   constexpr basic_hash_table() = default;
   virtual ~basic_hash_table() { free_tables(); }
@@ -123,7 +165,10 @@ class basic_hash_table {
   basic_hash_table& operator=(const basic_hash_table&) = delete;
 
   static constexpr hash_layout layout_for(long long megabytes) {
-    return compute_hash_layout(megabytes, Traits::pawn_entries_per_mb);
+    if constexpr (hash_traits_detail::has_layout<Traits>)
+      return Traits::layout(megabytes);
+    else
+      return compute_hash_layout(megabytes, Traits::pawn_entries_per_mb);
   }
 
   // set_hash_size: the sizes and masks of the layout, then alloc_hash.
@@ -144,10 +189,10 @@ class basic_hash_table {
   bool alloc_hash() {
     free_tables();
     if (tier1_size == 0 || tier2_size == 0 || pawn_size == 0) return false;
-    tier1 = static_cast<tier_entry*>(std::calloc(tier1_size, sizeof(tier_entry)));
-    tier2 = static_cast<tier_entry*>(std::calloc(tier2_size, sizeof(tier_entry)));
-    pawn_table[0] = static_cast<pawn_hash_entry*>(std::calloc(pawn_size, sizeof(pawn_hash_entry)));
-    pawn_table[1] = static_cast<pawn_hash_entry*>(std::calloc(pawn_size, sizeof(pawn_hash_entry)));
+    tier1 = static_cast<tier_entry*>(hash_table_calloc(tier1_size, sizeof(tier_entry)));
+    tier2 = static_cast<tier_entry*>(hash_table_calloc(tier2_size, sizeof(tier_entry)));
+    pawn_table[0] = static_cast<pawn_entry*>(hash_table_calloc(pawn_size, sizeof(pawn_entry)));
+    pawn_table[1] = static_cast<pawn_entry*>(hash_table_calloc(pawn_size, sizeof(pawn_entry)));
     if (!tier1 || !tier2 || !pawn_table[0] || !pawn_table[1]) {
       free_tables();
       return false;
@@ -156,6 +201,35 @@ class basic_hash_table {
     clear_pawn_hash();
     return true;
   }
+
+  // Replaces the four tables by new, empty ones of the layout's sizes.  The
+  // new tables are allocated before the old ones are released: when one of
+  // them cannot be had, nothing changes (old tables, old sizes) and the
+  // answer is false.
+  bool realloc_hash(const hash_layout& l) {
+    if (l.tier1_size == 0 || l.tier2_size == 0 || l.pawn_size == 0) return false;
+    auto* t1 = static_cast<tier_entry*>(hash_table_calloc(l.tier1_size, sizeof(tier_entry)));
+    auto* t2 = static_cast<tier_entry*>(hash_table_calloc(l.tier2_size, sizeof(tier_entry)));
+    auto* p0 = static_cast<pawn_entry*>(hash_table_calloc(l.pawn_size, sizeof(pawn_entry)));
+    auto* p1 = static_cast<pawn_entry*>(hash_table_calloc(l.pawn_size, sizeof(pawn_entry)));
+    if (!t1 || !t2 || !p0 || !p1) {
+      std::free(t1);
+      std::free(t2);
+      std::free(p0);
+      std::free(p1);
+      return false;
+    }
+    free_tables();
+    tier1 = t1;
+    tier2 = t2;
+    pawn_table[0] = p0;
+    pawn_table[1] = p1;
+    apply_layout(l);
+    return true;
+  }
+
+  // Releases the four tables (the sizes stay); a second call does nothing.
+  void free_hash() { free_tables(); }
 
   // Zeroes both tiers when they are allocated.
   void clear_tiers() {
@@ -168,7 +242,7 @@ class basic_hash_table {
   // Zeroes both pawn tables when they are allocated.
   void clear_pawn_hash() {
     for (auto* t : pawn_table)
-      if (t) std::memset(static_cast<void*>(t), 0, sizeof(pawn_hash_entry) * static_cast<std::size_t>(pawn_size));
+      if (t) std::memset(static_cast<void*>(t), 0, sizeof(pawn_entry) * static_cast<std::size_t>(pawn_size));
   }
 
   // Back to the state of a freshly created object: no tables, sizes 0.
@@ -179,8 +253,8 @@ class basic_hash_table {
 
   bool allocated() const { return tier1 && tier2 && pawn_table[0] && pawn_table[1]; }
 
-  pawn_table_view pawn_tables() const {
-    pawn_table_view v;
+  basic_pawn_table_view<pawn_entry> pawn_tables() const {
+    basic_pawn_table_view<pawn_entry> v;
     if (pawn_table[0] && pawn_table[1]) {
       v.table[0] = pawn_table[0];
       v.table[1] = pawn_table[1];
@@ -194,7 +268,7 @@ class basic_hash_table {
   u32 pawn_size = 0;
   tier_entry* tier1 = nullptr;
   tier_entry* tier2 = nullptr;
-  pawn_hash_entry* pawn_table[2] = {nullptr, nullptr};
+  pawn_entry* pawn_table[2] = {nullptr, nullptr};
   u32 tier1_mask = 0;
   u32 tier2_mask = 0;
   u32 pawn_mask = 0;
