@@ -2,9 +2,11 @@
 // names, so that the releases that build them share one form:
 //   - eval_king_safety_of: 2.00 and 1.94a by phase; 1.85 with
 //     its own stage, king tables and weights (king_safety_params);
-//   - eval_passers_endgame_of: 2.00 and 1.94a;
-//   - eval_pieces_of: 2.00 and 1.94a (1.94a computes the
-//     same piece terms with the same weights).
+//   - eval_passers_endgame_of: 2.00 and 1.94a (1.85's endgame term is its
+//     own, built from the pieces next to it);
+//   - eval_pieces_with: the piece term over piece_term_params -- 2.00 and
+//     1.94a by phase (eval_pieces_of), 1.85 with its stage tables, weights
+//     and mobility; bishop_mobility and queen_mobility serve 1.61 to 1.85.
 // All return centipawns from White's point of view and read the pawn_info
 // record that the pawn term has just filled for the same position.
 #pragma once
@@ -161,6 +163,26 @@ struct passer_endgame_params {
 // Light square: row + file even (a8 = row 0, file 0).
 inline bool light_square(int s) { return (((s >> 3) + (s & 7)) & 1) == 0; }
 
+// Pieces of the endgame passed-pawn terms of 2.00 and 1.85.
+// The colour of a side's bishop (1 light, 0 dark) when it has exactly one
+// passed pawn and exactly one bishop, else -1.
+inline int lone_bishop_colour(u64 passers, u64 bishops) {
+  if (pop_count(passers) != 1 || pop_count(bishops) != 1) return -1;
+  return light_square(__builtin_ctzll(bishops)) ? 1 : 0;
+}
+// A passed pawn's bonus counts in full when the pawn is more than four files
+// from the defending king, else half.
+inline i32 passer_share(i32 base, int file, int king_sq) {
+  return std::abs(file - (king_sq & 7)) > 4 ? base : base / 2;
+}
+// The promotion square of a pawn of colour c on file f.
+inline int promotion_square(int c, int file) { return c == pawn_white ? file : 56 + file; }
+// Whether a lone bishop of that colour (see lone_bishop_colour) cannot cover
+// the promotion square.
+inline bool wrong_bishop_for(int bishop_colour, int promotion) {
+  return bishop_colour >= 0 && (light_square(promotion) ? 1 : 0) != bishop_colour;
+}
+
 // eval_passers_endgame (phase 2 only).  An unstoppable passer returns the
 // term at once.  White's passed pawns are looked at first and each colour's
 // in board order, so after an unstoppable White passer Black's passed pawns
@@ -175,9 +197,7 @@ i32 eval_passers_endgame_of(const P& p, const pawn_info_record& info,
 
   u64 passers = info.passers[pawn_white];
   if (passers) {
-    int bishop_colour = -1;  // -1 none, 1 light, 0 dark
-    if (pop_count(passers) == 1 && pop_count(p.white_bishops) == 1)
-      bishop_colour = light_square(__builtin_ctzll(p.white_bishops)) ? 1 : 0;
+    const int bishop_colour = lone_bishop_colour(passers, p.white_bishops);
     const bool black_bare =
         (p.black_knights | p.black_bishops | p.black_rooks | p.black_queens) == 0;
     int last = -1;
@@ -185,31 +205,24 @@ i32 eval_passers_endgame_of(const P& p, const pawn_info_record& info,
       const int s = pop_lsb(&passers);
       last = s;
       const int row = s >> 3, file = s & 7;
-      const i32 base = (7 - row) * q.passer_step;
-      score += std::abs(file - (bk & 7)) > 4 ? base : base / 2;
+      score += passer_share((7 - row) * q.passer_step, file, bk);
       if (black_bare) {
         int steps = row - (white_to_move ? 1 : 0);
         if (row == 6) steps = white_to_move ? 4 : 5;
-        const int fd = std::abs((bk & 7) - file);
-        const int d = fd > (bk >> 3) ? fd : (bk >> 3);
-        if (d > steps + 1) return score + q.unstoppable;
+        if (king_distance(bk, promotion_square(pawn_white, file)) > steps + 1)
+          return score + q.unstoppable;
       }
       if (bishop_colour >= 0) break;
     }
-    if (bishop_colour >= 0 && last >= 0) {
-      const int promo = last & 7;  // row 0
-      if ((light_square(promo) ? 1 : 0) != bishop_colour) {
-        score -= q.wrong_bishop;
-        if ((last & 7) == 0 || (last & 7) == 7) score -= q.rook_pawn_extra;
-      }
+    if (last >= 0 && wrong_bishop_for(bishop_colour, promotion_square(pawn_white, last & 7))) {
+      score -= q.wrong_bishop;
+      if ((last & 7) == 0 || (last & 7) == 7) score -= q.rook_pawn_extra;
     }
   }
 
   passers = info.passers[pawn_black];
   if (passers) {
-    int bishop_colour = -1;
-    if (pop_count(passers) == 1 && pop_count(p.black_bishops) == 1)
-      bishop_colour = light_square(__builtin_ctzll(p.black_bishops)) ? 1 : 0;
+    const int bishop_colour = lone_bishop_colour(passers, p.black_bishops);
     const bool white_bare =
         (p.white_knights | p.white_bishops | p.white_rooks | p.white_queens) == 0;
     int last = -1;
@@ -217,24 +230,18 @@ i32 eval_passers_endgame_of(const P& p, const pawn_info_record& info,
       const int s = pop_lsb(&passers);
       last = s;
       const int row = s >> 3, file = s & 7;
-      const i32 base = row * q.passer_step;
-      score -= std::abs(file - (wk & 7)) > 4 ? base : base / 2;
+      score -= passer_share(row * q.passer_step, file, wk);
       if (white_bare) {
         int steps = 7 - row - (white_to_move ? 0 : 1);
         if (row == 1) steps = white_to_move ? 5 : 4;
-        const int fd = std::abs((wk & 7) - file);
-        const int kr = 7 - (wk >> 3);
-        const int d = fd > kr ? fd : kr;
-        if (d > steps + 1) return score - q.unstoppable;
+        if (king_distance(wk, promotion_square(pawn_black, file)) > steps + 1)
+          return score - q.unstoppable;
       }
       if (bishop_colour >= 0) break;
     }
-    if (bishop_colour >= 0 && last >= 0) {
-      const int promo = 56 + (last & 7);  // row 7
-      if ((light_square(promo) ? 1 : 0) != bishop_colour) {
-        score += q.wrong_bishop;
-        if ((last & 7) == 0 || (last & 7) == 7) score += q.rook_pawn_extra;
-      }
+    if (last >= 0 && wrong_bishop_for(bishop_colour, promotion_square(pawn_black, last & 7))) {
+      score += q.wrong_bishop;
+      if ((last & 7) == 0 || (last & 7) == 7) score += q.rook_pawn_extra;
     }
   }
   return score;
@@ -242,57 +249,126 @@ i32 eval_passers_endgame_of(const P& p, const pawn_info_record& info,
 
 // ---------------------------------------------------------------- pieces
 
+// Squares a bishop (queen) on s attacks along its lines that do not hold a
+// piece of the set `own`.  The attack sets come from the rotated occupancies,
+// which hold the piece's own square.
 template <class P>
-i32 eval_pieces_of(const P& p, const pawn_info_record& info, int phase,
-                   const eval_weights& w = {}) {
+inline int bishop_mobility_of(const P& p, int s, u64 own) {
+  return pop_count(bishop_attacks_of(p, s) & ~own);
+}
+template <class P>
+inline int queen_mobility_of(const P& p, int s, u64 own) {
+  return pop_count(queen_attacks_of(p, s) & ~own);
+}
+// bishop_mobility and queen_mobility of 1.61 to 1.85: squares not occupied by
+// the piece's own colour (1 White, 0 Black).  (1.61 counts squares of its own
+// king as free: it passes its own set to bishop_mobility_of.)
+template <class P>
+inline int bishop_mobility(const P& p, int s, int c) {
+  return bishop_mobility_of(p, s, c == pawn_white ? p.white_occupied : p.black_occupied);
+}
+template <class P>
+inline int queen_mobility(const P& p, int s, int c) {
+  return queen_mobility_of(p, s, c == pawn_white ? p.white_occupied : p.black_occupied);
+}
+
+// The trapped-bishop patterns a colour's bishops meet (0, 1 or 2): a White
+// bishop on a7 with Black pawns on b6 and c7, on h7 with Black pawns on g6
+// and f7; a Black bishop on a2 with White pawns on b3 and c2, on h2 with
+// White pawns on g3 and f2.
+template <class P>
+inline int trapped_bishop_patterns(const P& p, int c) {
+  int n = 0;
+  if (c == pawn_white) {
+    if ((p.white_bishops & set_mask[8]) && (p.black_pawns & set_mask[17]) &&
+        (p.black_pawns & set_mask[10]))
+      ++n;  // a7 with b6, c7
+    if ((p.white_bishops & set_mask[15]) && (p.black_pawns & set_mask[22]) &&
+        (p.black_pawns & set_mask[13]))
+      ++n;  // h7 with g6, f7
+  } else {
+    if ((p.black_bishops & set_mask[48]) && (p.white_pawns & set_mask[41]) &&
+        (p.white_pawns & set_mask[50]))
+      ++n;  // a2 with b3, c2
+    if ((p.black_bishops & set_mask[55]) && (p.white_pawns & set_mask[46]) &&
+        (p.white_pawns & set_mask[53]))
+      ++n;  // h2 with g3, f2
+  }
+  return n;
+}
+
+// What the piece term of a release reads besides the position.  Tables are
+// White's (index = square, a8 = 0); Black reads entry s ^ 56.
+struct piece_term_params {
+  const i32* knight_table = knight_pst.data();
+  const i32* bishop_table = bishop_pst.data();
+  const i32* rook_table = nullptr;   // 2.00: rooks have no table
+  const i32* queen_table = nullptr;  // 2.00: queens add nothing
+  bool outposts = true;              // knight and bishop outposts, boxed rooks
+  bool development = true;           // undeveloped and blocked minor pieces
+  bool trapped_per_bishop = true;    // 2.00: the patterns once per bishop, in this term
+  bool bishop_mobility = false;      // + bishop_mobility / 2 per bishop
+  bool queen_mobility = false;       // + queen_mobility / 2 per queen
+  i32 imbalance = 100;               // minor piece against three pawns
+  eval_weights w{};
+};
+
+// The 2.00 piece term for a phase 0..2: outposts and boxed rooks in phases
+// 0 and 1, development in phase 0, imbalance 100 >> phase.
+inline piece_term_params r200_piece_params(int phase, const eval_weights& w = {}) {
   const int ph = phase < 0 ? 0 : phase > 2 ? 2 : phase;
-  const bool middle = ph < 2;
+  piece_term_params q;
+  q.outposts = ph < 2;
+  q.development = ph == 0;
+  q.imbalance = minor_imbalance_by_phase[ph];
+  q.w = w;
+  return q;
+}
+
+// eval_pieces: White's items minus Black's mirrored items, pieces taken
+// lowest square first.
+template <class P>
+i32 eval_pieces_with(const P& p, const pawn_info_record& info, const piece_term_params& q) {
+  const eval_weights& w = q.w;
   const int pawns_on_board = pop_count(p.white_pawns | p.black_pawns);
   i32 score = 0;
 
   // 1. Knights.
   for (u64 set = p.white_knights; set;) {
     const int s = pop_lsb(&set);
-    score += knight_pst[s];
-    if (middle && (info.outposts[pawn_white] & set_mask[s]))
+    score += q.knight_table[s];
+    if (q.outposts && (info.outposts[pawn_white] & set_mask[s]))
       score += w.knight_outpost * outpost_value[s & 7];
   }
   for (u64 set = p.black_knights; set;) {
     const int s = pop_lsb(&set);
-    score -= knight_pst[s ^ 56];
-    if (middle && (info.outposts[pawn_black] & set_mask[s]))
+    score -= q.knight_table[s ^ 56];
+    if (q.outposts && (info.outposts[pawn_black] & set_mask[s]))
       score -= w.knight_outpost * outpost_value[s & 7];
   }
 
-  // 2. Bishops; the trapped patterns are tested once per bishop of the colour.
+  // 2. Bishops; in 2.00 the trapped patterns are tested once per bishop of
+  // the colour.
   {
     int n = 0;
     for (u64 set = p.white_bishops; set;) {
       const int s = pop_lsb(&set);
-      score += bishop_pst[s];
+      score += q.bishop_table[s];
       if (++n == 2) score += w.bishop_pair - pawns_on_board;
-      if (middle && (info.outposts[pawn_white] & set_mask[s]))
+      if (q.outposts && (info.outposts[pawn_white] & set_mask[s]))
         score += w.bishop_outpost * outpost_value[s & 7];
-      if ((p.white_bishops & set_mask[8]) && (p.black_pawns & set_mask[17]) &&
-          (p.black_pawns & set_mask[10]))
-        score -= w.bishop_trapped;  // a7 with b6, c7
-      if ((p.white_bishops & set_mask[15]) && (p.black_pawns & set_mask[22]) &&
-          (p.black_pawns & set_mask[13]))
-        score -= w.bishop_trapped;  // h7 with g6, f7
+      if (q.bishop_mobility) score += bishop_mobility(p, s, pawn_white) / 2;
+      if (q.trapped_per_bishop) score -= w.bishop_trapped * trapped_bishop_patterns(p, pawn_white);
     }
     n = 0;
     for (u64 set = p.black_bishops; set;) {
       const int s = pop_lsb(&set);
-      score -= bishop_pst[s ^ 56];
+      score -= q.bishop_table[s ^ 56];
       if (++n == 2) score -= w.bishop_pair - pawns_on_board;
-      if (middle && (info.outposts[pawn_black] & set_mask[s]))
+      if (q.outposts && (info.outposts[pawn_black] & set_mask[s]))
         score -= w.bishop_outpost * outpost_value[s & 7];
-      if ((p.black_bishops & set_mask[48]) && (p.white_pawns & set_mask[41]) &&
-          (p.white_pawns & set_mask[50]))
-        score += w.bishop_trapped;  // a2 with b3, c2
-      if ((p.black_bishops & set_mask[55]) && (p.white_pawns & set_mask[46]) &&
-          (p.white_pawns & set_mask[53]))
-        score += w.bishop_trapped;  // h2 with g3, f2
+      if (q.bishop_mobility) score -= bishop_mobility(p, s, pawn_black) / 2;
+      if (q.trapped_per_bishop) score += w.bishop_trapped * trapped_bishop_patterns(p, pawn_black);
     }
   }
 
@@ -309,6 +385,7 @@ i32 eval_pieces_of(const P& p, const pawn_info_record& info, int phase,
       const int file = s & 7, row = s >> 3;
       ++n;
       if (n == 1) first_file = file;
+      if (q.rook_table) r += q.rook_table[c == pawn_white ? s : s ^ 56];
       if (row == seventh) r += w.rook_seven_rank;
       bool open = false;
       if (info.open_files & (1u << file)) {
@@ -319,7 +396,7 @@ i32 eval_pieces_of(const P& p, const pawn_info_record& info, int phase,
         open = true;
       }
       if (open && n == 2 && file == first_file) r += w.rook_connected;
-      if (middle && (row == back || row == second) && (k >> 3) == back) {
+      if (q.outposts && (row == back || row == second) && (k >> 3) == back) {
         const int kf = k & 7;
         if ((file >= 5 && kf >= 5 && kf < file) || (file <= 2 && kf > file && kf <= 2))
           r -= w.rook_boxed;
@@ -330,8 +407,22 @@ i32 eval_pieces_of(const P& p, const pawn_info_record& info, int phase,
   score += rooks(p.white_rooks, pawn_white);
   score -= rooks(p.black_rooks, pawn_black);
 
-  // 4. Queens add nothing.  5. Development, phase 0.
-  if (ph == 0) {
+  // 4. Queens (2.00: nothing).
+  if (q.queen_table || q.queen_mobility) {
+    for (u64 set = p.white_queens; set;) {
+      const int s = pop_lsb(&set);
+      if (q.queen_table) score += q.queen_table[s];
+      if (q.queen_mobility) score += queen_mobility(p, s, pawn_white) / 2;
+    }
+    for (u64 set = p.black_queens; set;) {
+      const int s = pop_lsb(&set);
+      if (q.queen_table) score -= q.queen_table[s ^ 56];
+      if (q.queen_mobility) score -= queen_mobility(p, s, pawn_black) / 2;
+    }
+  }
+
+  // 5. Development.
+  if (q.development) {
     const u64 wb = p.white_bishops, wn = p.white_knights, wp = p.white_pawns;
     const u64 bb = p.black_bishops, bn = p.black_knights, bp = p.black_pawns;
     if (wb & set_mask[58]) score -= w.opening_bishop_developped;  // c1
@@ -359,10 +450,17 @@ i32 eval_pieces_of(const P& p, const pawn_info_record& info, int phase,
     const int w_minor = pop_count(p.white_knights | p.white_bishops);
     const int b_minor = pop_count(p.black_knights | p.black_bishops);
     const int w_pawns = pop_count(p.white_pawns), b_pawns = pop_count(p.black_pawns);
-    if (b_minor - w_minor == 1 && w_pawns - b_pawns == 3) score -= minor_imbalance_by_phase[ph];
-    if (w_minor - b_minor == 1 && b_pawns - w_pawns == 3) score += minor_imbalance_by_phase[ph];
+    if (b_minor - w_minor == 1 && w_pawns - b_pawns == 3) score -= q.imbalance;
+    if (w_minor - b_minor == 1 && b_pawns - w_pawns == 3) score += q.imbalance;
   }
   return score;
+}
+
+// The piece term of 2.00 and 1.94a for a phase 0..2.
+template <class P>
+i32 eval_pieces_of(const P& p, const pawn_info_record& info, int phase,
+                   const eval_weights& w = {}) {
+  return eval_pieces_with(p, info, r200_piece_params(phase, w));
 }
 
 // The evaluation driver of 2.00 and 1.94a.  A dead draw of the material
