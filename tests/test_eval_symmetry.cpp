@@ -41,10 +41,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -60,6 +58,7 @@
 #include "search/eval.h"
 #include "search/hash_table.h"
 #include "search/material.h"
+#include "tests/eval_mirror.h"
 
 namespace core = vesk::core;
 using core::i32;
@@ -69,48 +68,7 @@ namespace {
 
 // ---------------------------------------------------------------- the twin
 
-// The colour-mirrored FEN: ranks in reverse order with the case of every
-// piece swapped, the other side to move, castling rights of the other colour,
-// the en-passant square on the mirrored rank; the counters are kept.
-std::string mirror_fen(const std::string& fen) {
-  std::istringstream in(fen);
-  std::string board, side, castling, ep, rest, word;
-  in >> board >> side >> castling >> ep;
-  while (in >> word) rest += " " + word;
-  std::vector<std::string> ranks;
-  std::string rank;
-  for (char c : board) {
-    if (c == '/') {
-      ranks.push_back(rank);
-      rank.clear();
-    } else {
-      rank += c;
-    }
-  }
-  ranks.push_back(rank);
-  std::string out;
-  for (auto it = ranks.rbegin(); it != ranks.rend(); ++it) {
-    if (!out.empty()) out += '/';
-    for (char c : *it)
-      out += std::isupper(static_cast<unsigned char>(c))   ? static_cast<char>(std::tolower(c))
-             : std::islower(static_cast<unsigned char>(c)) ? static_cast<char>(std::toupper(c))
-                                                           : c;
-  }
-  std::string rights;
-  if (castling == "-") {
-    rights = "-";
-  } else {
-    for (char c : std::string("KQkq")) {
-      const char other = std::isupper(static_cast<unsigned char>(c))
-                             ? static_cast<char>(std::tolower(c))
-                             : static_cast<char>(std::toupper(c));
-      if (castling.find(other) != std::string::npos) rights += c;
-    }
-  }
-  std::string square = ep;
-  if (ep.size() == 2) square[1] = static_cast<char>('1' + ('8' - ep[1]));
-  return out + (side == "w" ? " b " : " w ") + rights + " " + square + rest;
-}
+using vesk::testing::mirror_fen;
 
 TEST(EvalSymmetryTwin, MirrorFen) {
   EXPECT_EQ(mirror_fen("r3k2r/1n1bq1pN/p1pp2n1/1p2p3/4P3/1BN5/PPPQ1PPP/R2R2K1 w q - 0 1"),
@@ -168,31 +126,12 @@ struct release_194a {
 
 // ---------------------------------------------------------------- terms
 
-// The attack part of the king term (rooks and queens of `attacker` against
-// the other king), with the pieces visited in board order (a8 first) or
-// starting from the attacker's own back rank.  For Black both orders are the
-// same.
+// The attack part of the king term with the pieces visited in board order or
+// from the attacker's own back rank (weight 21).
 template <class P>
 i32 king_attack_in_order(const P& p, const core::pawn_info_record& info, int attacker,
                          bool from_own_back_rank) {
-  const int k = p.king_square[attacker ^ 1];
-  const core::u8 zone = core::king_zone_files(k);
-  const core::u8 open = static_cast<core::u8>(info.open_files | info.half_open_files[attacker]);
-  u64 set = attacker == core::pawn_white ? (p.white_rooks | p.white_queens)
-                                         : (p.black_rooks | p.black_queens);
-  std::vector<int> squares;
-  while (set) squares.push_back(core::pop_lsb(&set));
-  if (from_own_back_rank && attacker == core::pawn_white)
-    std::sort(squares.begin(), squares.end(), [](int a, int b) { return (a ^ 56) < (b ^ 56); });
-  core::u8 files = 0;
-  i32 total = 0;
-  for (int s : squares) {
-    files = static_cast<core::u8>(files | (1u << (s & 7)));
-    if ((files & open & zone) == 0 && core::king_distance(s, k) >= 3) continue;
-    for (u64 around = core::king_attacks[k]; around;)
-      total += 21 * p.count_attackers(core::pop_lsb(&around), attacker);
-  }
-  return total;
+  return vesk::testing::king_attack_in_order(p, info, attacker, from_own_back_rank, 21);
 }
 
 // Windows for the early return: around 0, far above and far below most scores.
