@@ -74,8 +74,11 @@ void reset_eval_trace();
 // Heading, one line per term ("%6d %6d %6d\n": White, Black, difference)
 // and the section's total line.  Sections outside 0..4 print nothing.
 void print_eval_section(int n);
-// The command: reset the counters, set the stage, print "stage = N", the
-// evaluation with the window -30000..30000, and sections 1 to 4.
+// "stage = N" and the score, each on a line: what "eval" prints first
+// (1.77 and 1.73 print only this, with their own stage and evaluation).
+void print_stage_and_score(int stage, i32 score);
+// The command: reset the counters, set the stage, print the stage and the
+// evaluation with the window -30000..30000, then sections 1 to 4.
 void eval_command(const position& p);
 
 // For tests: stage 0, pawn_info cleared, counters zero, no hash tables.

@@ -82,10 +82,14 @@ void print_eval_section(int n) {
   platform::write_out(text);
 }
 
+void print_stage_and_score(int stage, i32 score) {
+  platform::write_out(platform::format("stage = %d\n%d\n", stage, static_cast<int>(score)));
+}
+
 void eval_command(const position& p) {
   reset_eval_trace();
-  platform::write_out(platform::format("stage = %d\n", set_stage(p)));
-  platform::write_out(platform::format("%d\n", static_cast<int>(evaluate(p, -30000, 30000))));
+  const int s = set_stage(p);
+  print_stage_and_score(s, evaluate(p, -30000, 30000));
   for (int n = 1; n <= 4; ++n) print_eval_section(n);
 }
 
