@@ -279,19 +279,20 @@ inline bool castling_allowed(const P& p, int us, bool is_short, Attacked attacke
          !attacked(home + (is_short ? 2 : -2), them);
 }
 
-// The part of make_move that 2.00 and 1.94a share, once the release has
-// saved its undo data and told whether the move takes en passant.  A
-// castling the rules refuse changes nothing: false.  Otherwise the
-// castling, en-passant and side terms of the key (`state_key`) go out, the
-// pieces move, the rights, the en-passant square (by the release's
-// neighbour rule `beside`), the half-move clock and the castled flag follow,
-// the other side is to move and the ply counts one more.  A move that leaves
-// the mover's king attacked is taken back by `take_back` (the release's
-// unmake): false.  A legal one gets the state terms back and becomes the
-// last move: true.
-template <class P, class Beside, class StateKey, class TakeBack>
+// The part of make_move that 2.00, 1.94a, 1.85 and 1.77 share, once the
+// release has saved its undo data and told whether the move takes en
+// passant.  A castling the rules refuse changes nothing: false.  Otherwise
+// the state terms of the key (`state_key`: castling, en passant and side,
+// as far as the release keys them) go out, the pieces move, the rights (by
+// the release's rule `rights`, called as rights_after is), the en-passant
+// square (by the release's neighbour rule `beside`), the half-move clock
+// and the castled flag follow, the other side is to move and the ply counts
+// one more.  A move that leaves the mover's king attacked is taken back by
+// `take_back` (the release's unmake): false.  A legal one gets the state
+// terms back and becomes the last move: true.
+template <class P, class Beside, class StateKey, class TakeBack, class Rights>
 inline bool play_checked_move(P& p, u32 m, const move_parts& f, bool en_passant, Beside beside,
-                              StateKey state_key, TakeBack take_back) {
+                              StateKey state_key, TakeBack take_back, Rights rights) {
   const int us = static_cast<int>(p.side);
   const int them = opponent(us);
   const auto attacked = [&p](int s, int c) { return p.attacked(s, c); };
@@ -301,7 +302,7 @@ inline bool play_checked_move(P& p, u32 m, const move_parts& f, bool en_passant,
   p.hash_key ^= state_key(p);
   play_pieces(p, us, f.from, f.to, f.piece, f.captured, f.promotion, en_passant);
   p.castle_rights =
-      rights_after(p.castle_rights, us, f.from, f.to, f.piece, en_passant ? none : f.captured);
+      rights(p.castle_rights, us, f.from, f.to, f.piece, en_passant ? none : f.captured);
   p.ep_square = ep_square_after(p, us, f.from, f.to, f.piece, beside);
   p.fifty = f.piece == pawn || f.captured ? 0 : p.fifty + 1;
   if (castling) p.has_castled[us] = 1;
@@ -316,6 +317,16 @@ inline bool play_checked_move(P& p, u32 m, const move_parts& f, bool en_passant,
   p.hash_key ^= state_key(p);
   p.last_move = m;
   return true;
+}
+
+// The same with the rights of rights_after (2.00 and 1.94a).
+template <class P, class Beside, class StateKey, class TakeBack>
+inline bool play_checked_move(P& p, u32 m, const move_parts& f, bool en_passant, Beside beside,
+                              StateKey state_key, TakeBack take_back) {
+  return play_checked_move(p, m, f, en_passant, beside, state_key, take_back,
+                           [](u32 r, int us, int from, int to, int piece, int captured) {
+                             return rights_after(r, us, from, to, piece, captured);
+                           });
 }
 
 // What a null move changes and gives back.

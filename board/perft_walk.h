@@ -5,6 +5,8 @@
 // castling, not en passant), by the pieces pinned to the king and the
 // squares the enemy attacks.  The counts are those of making every move.
 #pragma once
+#include <cstdint>
+
 #include "board/attacks.h"
 #include "board/board_ops.h"
 
@@ -75,6 +77,39 @@ void perft_walk(W& w, int depth, int ply, Count& count) {
     perft_walk(w, depth - 1, ply + 1, count);
     w.unmake(ply);
   }
+}
+
+// The moves `depth` plies below the walker's position (depth 1 or more),
+// by kind: every legal move at the last ply, and those among them that
+// capture (en passant included), take en passant, promote and castle.
+struct perft_tally {
+  std::uint64_t moves, captures, en_passant, promotions, castles;
+};
+template <class W>
+perft_tally perft_tally_below(W& w, int depth, int ply) {
+  perft_tally t{};
+  const int last = ply + depth - 1;
+  auto count = [&t, last](int at, u32, const move_parts& f, bool en_passant) {
+    if (at != last) return;
+    ++t.moves;
+    t.captures += f.captured != 0;
+    t.en_passant += en_passant;
+    t.promotions += f.promotion != 0;
+    t.castles += f.piece == king && (f.to - f.from == 2 || f.from - f.to == 2);
+  };
+  perft_walk(w, depth, ply, count);
+  return t;
+}
+
+// The leaves alone (1 for depth 0).
+template <class W>
+std::uint64_t perft_leaves(W& w, int depth, int ply) {
+  if (depth <= 0) return 1;
+  std::uint64_t leaves = 0;
+  const int last = ply + depth - 1;
+  auto count = [&leaves, last](int at, u32, const move_parts&, bool) { leaves += at == last; };
+  perft_walk(w, depth, ply, count);
+  return leaves;
 }
 
 }  // namespace vesk::core

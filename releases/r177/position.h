@@ -9,15 +9,22 @@
 // the release that builds the record: 1.77 instantiates it over its own
 // table (r177::position), 1.73 over its own.
 //
-// set_board, set_board_unchecked, check_board and the attack queries hide
-// those of the 1.85 record; call them on this type, never through a
-// reference to the 1.85 record (which would leave the combined sets stale).
+// Make and unmake are 1.85's (releases/r185/makemove.h) over this record,
+// which moves the combined sets with their pieces.
+//
+// set_board, set_board_unchecked, make_move, unmake_move, check_board and
+// the attack queries hide those of the 1.85 record; call them on this type,
+// never through a reference to the 1.85 record (which would leave the
+// combined sets stale).
 #pragma once
 #include <cstdint>
 
 #include "board/setup.h"
 #include "releases/r177/attacks.h"
 #include "releases/r177/config.h"
+#include "releases/r177/movegen.h"
+#include "releases/r185/makemove.h"
+#include "releases/r185/movegen.h"
 #include "releases/r185/position.h"
 
 namespace vesk::r177 {
@@ -44,6 +51,10 @@ class basic_position : public r185::position {
     return r185::finish_set_board(*this);
   }
 
+  // As the 1.85 record's, keeping the combined sets.
+  bool make_move(r185::move_word m) { return r185::make_move(*this, m); }
+  void unmake_move() { r185::unmake_move(*this); }
+
   // One line on standard output per inconsistency; the number of lines.
   int check_board() const { return r185::check_board(*this, PieceValues); }
 
@@ -68,3 +79,19 @@ using position = basic_position<piece_value>;
 extern template class basic_position<piece_value>;
 
 }  // namespace vesk::r177
+
+// 1.77 generates its moves with its own generators (movegen.h), in its own
+// order of squares.
+template <>
+struct vesk::r185::move_generator<vesk::r177::position> {
+  using P = vesk::r177::position;
+  static int captures(move_stack* st, const P* p, int side, int ply) {
+    return r177::gen_captures(st, p, side, ply);
+  }
+  static void quiets(move_stack* st, const P* p, int side, int ply) {
+    r177::gen_quiets(st, p, side, ply);
+  }
+  static int all(move_stack* st, const P* p, int side, int ply) {
+    return r177::gen_all(st, p, side, ply);
+  }
+};

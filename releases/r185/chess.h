@@ -8,9 +8,12 @@
 // shell_engine is written over the position type: 1.85 builds it over its
 // own position (r185::chess); 1.77 derives from it over its position and
 // adds its success counts; 1.73 builds it unchanged over its position.
+// Whatever works on the moves of a ply (collect_legal_moves) calls the
+// position's own make_move and unmake_move.
 // Every field starts at zero (the clock record at mode clock); the new-game
 // reset gives them their game values.
 #pragma once
+#include "releases/r185/movegen.h"
 #include "releases/r185/position.h"
 #include "releases/r185/shell_state.h"
 #include "releases/r194a/engine_base.h"
@@ -18,6 +21,8 @@
 namespace vesk::r185 {
 
 inline constexpr int max_ply = 64;
+// Room in the legal-move list: more than any position has (218 at most).
+inline constexpr int legal_move_capacity = 256;
 
 struct killer_entry {
   move_word move;
@@ -53,6 +58,25 @@ class shell_engine : public r194a::engine_base<Position> {
   i32 iteration_count{};  // 0 before the first iteration, 1 in the first
   i32 node_interval{};    // nodes between two input polls
   i32 node_counter{};
+
+  // The moves of the ply's list on the move stack that make_move takes (each
+  // made and taken back at once), copied into legal_moves in list order;
+  // their number, which legal_move_count keeps too.  The list of the ply is
+  // the one the generators left there; nothing is generated here.
+  int collect_legal_moves(Position* p, int ply) {
+    legal_move_count = 0;
+    move_stack& st = *this->stack;
+    if (!st.ply_in_range(ply)) return 0;
+    for (int i = st.first(ply); i < st.last(ply); ++i) {
+      const move_word m = st.moves[i].move;
+      if (!p->make_move(m)) continue;
+      p->unmake_move();
+      if (legal_move_count < legal_move_capacity) legal_moves[legal_move_count++] = m;
+    }
+    return legal_move_count;
+  }
+  i32 legal_move_count{};
+  move_word legal_moves[legal_move_capacity]{};
 
   // Search tables, by ply of the search.
   u32 history[2][64][64]{};  // by side to move, from and to

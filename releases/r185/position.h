@@ -58,6 +58,17 @@ class position {
   // returns in_check.
   u32 set_board_unchecked(const char* fen);
 
+  // True when the move was made and is legal; false when refused (move 0, a
+  // from-square without the piece the move names in the colour to move, a
+  // full history, castling without the right or through an attacked
+  // square, the own king left attacked), the position then being exactly as
+  // before.  The undo data goes to ply_history (makemove.h).
+  bool make_move(move_word m);
+  // Takes back the last move made; nothing when no move was made since the set-up.
+  void unmake_move();
+  // Whether the undo history has room for another move.
+  bool has_room() const { return ply < static_cast<u32>(history_limit); }
+
   // One line on standard output per inconsistency; the number of lines.
   int check_board() const { return r185::check_board(*this, piece_value); }
   // The FEN of the mirrored position, on standard output.
