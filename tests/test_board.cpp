@@ -1,5 +1,5 @@
 // Board of release 2.00: bit operations, tables, keys, FEN, attacks,
-// generation, make/unmake and perft against public counts.
+// generation, make/unmake and the perft command.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +10,7 @@
 #include "board/perft.h"
 #include "board/zobrist.h"
 #include "board_test_util.h"
+#include "perft_cases.h"
 #include "platform/output.h"
 #include "releases/r194a/chess.h"
 #include "releases/r194a/gameend.h"
@@ -600,47 +601,6 @@ void checked_walk(position& p, int depth, std::uint64_t* nodes) {
   }
 }
 
-struct perft_case {
-  const char* fen;
-  int depth;
-  std::uint64_t nodes;
-};
-
-const perft_case public_counts[] = {
-    {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 5, 4865609},
-    {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 4, 4085603},
-    {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 5, 674624},
-    {"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 4, 422333},
-    {"rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 4, 2103487},
-    {"r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 3, 89890},
-};
-
-TEST(Perft, PublicCounts) {
-  vesk::testing::init_board_tables();
-  chess engine;
-  for (const auto& c : public_counts) {
-    ASSERT_TRUE(engine.pos->set_board(c.fen));
-    reset_perft_state();
-    perft_state().depth = c.depth;
-    engine.perft_walk(engine.pos, c.depth, 0);
-    EXPECT_EQ(perft_state().moves[c.depth - 1], c.nodes) << c.fen;
-  }
-  for (const auto& c : vesk::testing::legality_perft_cases) {
-    ASSERT_TRUE(engine.pos->set_board(c.fen));
-    reset_perft_state();
-    engine.perft_walk(engine.pos, c.depth, 0);
-    EXPECT_EQ(perft_state().moves[c.depth - 1], c.nodes) << c.fen;
-  }
-  // Kind counts of the second position at depth 4.
-  engine.pos->set_board(public_counts[1].fen);
-  reset_perft_state();
-  engine.perft_walk(engine.pos, 4, 0);
-  EXPECT_EQ(perft_state().captures[3], 757163u);
-  EXPECT_EQ(perft_state().en_passant[3], 1929u);
-  EXPECT_EQ(perft_state().promotion[3], 15172u);
-  EXPECT_EQ(perft_state().castle[3], 128013u);
-}
-
 // Near the end of the key history make_move refuses every move, and perft
 // counts only what make_move takes, at the last ply too.
 TEST(Perft, CountsOnlyWhatMakeMoveTakes) {
@@ -656,9 +616,9 @@ TEST(Perft, CountsOnlyWhatMakeMoveTakes) {
 
 TEST(Perft, EveryNodeKeepsKeysAndUnmakeRestores) {
   vesk::testing::init_board_tables();
-  for (const auto& c : public_counts) {
+  for (const auto& c : vesk::testing::perft_cases()) {
     position p;
-    ASSERT_TRUE(p.set_board(c.fen));
+    ASSERT_TRUE(p.set_board(c.fen.c_str()));
     std::uint64_t nodes = 0;
     checked_walk(p, 3, &nodes);
     EXPECT_GT(nodes, 0u);

@@ -461,28 +461,6 @@ TEST_F(R194aWalk, MakeUnmakeAndIncrementalKeys) {
   }
 }
 
-TEST_F(R194aBoard, PerftMatchesPublicCounts) {
-  struct row {
-    const char* fen;
-    int depth;
-    std::uint64_t nodes;
-  };
-  const row rows[] = {
-      {vesk::core::start_fen, 5, 4865609}, {kiwipete, 4, 4085603}, {endgame3, 5, 674624},
-      {position4, 4, 422333},              {position5, 4, 2103487},
-  };
-  for (const row& c : rows) {
-    set(c.fen);
-    engine().stack->reset_stack();
-    EXPECT_EQ(engine().perft_walk(c.depth, 0), c.nodes) << c.fen;
-  }
-  for (const auto& c : vesk::testing::legality_perft_cases) {
-    set(c.fen);
-    engine().stack->reset_stack();
-    EXPECT_EQ(engine().perft_walk(c.depth, 0), c.nodes) << c.fen;
-  }
-}
-
 // ---------------------------------------------------------------- move text
 
 TEST_F(R194aBoard, PlayFindsGeneratedMovesAndKeepsTheirUndo) {

@@ -1,0 +1,84 @@
+// The board of each release as perft sees it: set up a FEN, count the moves
+// below it.  The perft tool and the perft table test run every release
+// through this; a new release adds its name to perft_releases and a line to
+// perft_board_for.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "board/perft.h"
+#include "board/perft_walk.h"
+#include "releases/r177/chess.h"
+#include "releases/r185/chess.h"
+#include "releases/r185/movegen.h"
+#include "releases/r194a/chess.h"
+#include "shell/chess.h"
+
+namespace vesk::tools {
+
+class perft_board {
+ public:
+  virtual ~perft_board() = default;
+  // False, and the position kept, when the text is no playable position.
+  virtual bool set(const char* fen) = 0;
+  // The moves `depth` plies below the position, by kind (1 <= depth <= max_depth()).
+  virtual core::perft_tally tally(int depth) = 0;
+  // The same, leaves only, as fast as the board counts.
+  virtual std::uint64_t leaves(int depth) = 0;
+  virtual int max_depth() const = 0;
+};
+
+// Release 2.00: the walk behind its perft command, with its counters.
+class r200_perft_board : public perft_board {
+ public:
+  bool set(const char* fen) override { return engine_->pos->set_board(fen); }
+  core::perft_tally tally(int depth) override {
+    using namespace r200;
+    reset_perft_state();
+    perft_state().depth = depth;
+    engine_->perft_walk(engine_->pos, depth, 0);
+    const perft_counters& c = perft_state();
+    const int i = depth - 1;
+    return {c.moves[i], c.captures[i], c.en_passant[i], c.promotion[i], c.castle[i]};
+  }
+  std::uint64_t leaves(int depth) override { return tally(depth).moves; }
+  int max_depth() const override { return r200::perft_max_depth; }
+
+ private:
+  std::unique_ptr<r200::chess> engine_ = std::make_unique<r200::chess>();
+};
+
+// The releases with a move stack (1.94a down): the walk over the release's
+// own make, unmake and generators, from ply 0 of the engine's stack.
+template <class Engine>
+class stack_perft_board : public perft_board {
+ public:
+  bool set(const char* fen) override { return engine_->pos->set_board(fen); }
+  core::perft_tally tally(int depth) override {
+    engine_->stack->reset_stack();
+    return r185::perft_tally(*engine_->pos, *engine_->stack, depth, 0);
+  }
+  std::uint64_t leaves(int depth) override {
+    engine_->stack->reset_stack();
+    return r185::perft_count(*engine_->pos, *engine_->stack, depth, 0);
+  }
+  int max_depth() const override { return r194a::stack_plies - 2; }
+
+ private:
+  std::unique_ptr<Engine> engine_ = std::make_unique<Engine>();
+};
+
+inline constexpr const char* perft_releases[] = {"200", "194a", "185", "177"};
+
+// The board of a release named as in perft_releases; nullptr for another
+// name.  The square masks must be built (core::init_masks).
+inline std::unique_ptr<perft_board> perft_board_for(const std::string& release) {
+  if (release == "200") return std::make_unique<r200_perft_board>();
+  if (release == "194a") return std::make_unique<stack_perft_board<r194a::chess>>();
+  if (release == "185") return std::make_unique<stack_perft_board<r185::chess>>();
+  if (release == "177") return std::make_unique<stack_perft_board<r177::chess>>();
+  return nullptr;
+}
+
+}  // namespace vesk::tools
