@@ -109,6 +109,9 @@ bool make_move(P& p, move_word m) {
   const int behind = square_behind(us, f.to);
   const bool en_passant = f.piece == pawn && f.captured == pawn && p.board[f.to] == none &&
                           pawn_of_on(p, them, behind);
+  // The state terms the shared step takes out and puts back are the
+  // castling constants alone: the key of the en-passant square the move
+  // finds stays in hash_key.
   const auto beside = [](const P& q, int c, int to) { return pawn_beside_by_number(q, c, to); };
   const auto castle_terms = [](const P& q) { return r194a::castle_key(q.castle_rights); };
   const auto rights = [](u32 r, int c, int from, int to, int piece, int captured) {
@@ -117,6 +120,8 @@ bool make_move(P& p, move_word m) {
   if (!play_checked_move(p, m, f, en_passant, beside, castle_terms,
                          [&p] { make_detail::take_back(p); }, rights))
     return false;
+  // The en-passant square the move leaves is keyed; a pawn taken en passant
+  // keeps its key in both keys.
   if (p.ep_square != no_ep_square) p.hash_key ^= zobrist_castle_ep[p.ep_square];
   if (en_passant) {
     const u64 k = piece_key(pawn, them, behind);
@@ -130,7 +135,7 @@ bool make_move(P& p, move_word m) {
 // Takes back the last move made; nothing when no move was made since the set-up.
 template <class P>
 void unmake_move(P& p) {
-  if (p.ply == 0) return;
+  if (p.ply == 0 || p.ply > static_cast<u32>(history_capacity)) return;
   if (p.search_ply) --p.search_ply;
   make_detail::take_back(p);
 }
