@@ -1,4 +1,4 @@
-#include "board/gameend.h"
+#include "core/gameend.h"
 
 #include "board/movegen.h"
 #include "platform/output.h"

@@ -3,8 +3,8 @@
 // capture is a pawn taking onto the en-passant square, and a double push
 // leaves an en-passant square when their pawn stands next to the
 // destination by square number (see pawn_beside_by_number).
-#include "board/board_ops.h"
 #include "board/position.h"
+#include "core/board_ops.h"
 
 namespace vesk::r200 {
 

@@ -2,7 +2,7 @@
 //   bits 0-5 from, 6-11 to, 12-15 captured piece (1 for en passant),
 //   16-19 promotion piece, 20-23 moving piece; 0 is no move.
 #pragma once
-#include "board/bits.h"
+#include "core/bits.h"
 
 namespace vesk::r200 {
 

@@ -1,6 +1,6 @@
 #include "board/movegen.h"
 
-#include "board/tables.h"
+#include "core/tables.h"
 
 namespace vesk::r200 {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "board/movegen.h"
-#include "board/san.h"
+#include "core/san.h"
 
 namespace vesk::core {
 

@@ -3,7 +3,7 @@
 #include <cinttypes>
 #include <cstring>
 
-#include "board/perft_walk.h"
+#include "core/perft_walk.h"
 #include "platform/output.h"
 #include "shell/chess.h"
 

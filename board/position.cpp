@@ -1,6 +1,6 @@
 #include "board/position.h"
 
-#include "board/setup.h"
+#include "core/setup.h"
 #include "platform/output.h"
 
 namespace vesk::r200 {

@@ -1,10 +1,10 @@
 // The board of release 2.00.
 #pragma once
-#include "board/attacks.h"
-#include "board/board_ops.h"
-#include "board/core_types.h"
 #include "board/move.h"
-#include "board/zobrist.h"
+#include "core/attacks.h"
+#include "core/board_ops.h"
+#include "core/core_types.h"
+#include "core/zobrist.h"
 
 namespace vesk::r200 {
 

@@ -1,11 +1,11 @@
 #include <cinttypes>
 
 #include "board/movegen.h"
+#include "core/line_io.h"
+#include "core/search_state.h"
+#include "core/thinking.h"
 #include "search/search.h"
-#include "search/state.h"
-#include "search/thinking.h"
 #include "shell/chess.h"
-#include "shell/line_io.h"
 
 namespace vesk::r200 {
 

@@ -3,14 +3,14 @@
 // evaluate and eval_pawns could be methods of the engine object, but they
 // depend on nothing of the engine but its position, so they are free
 // functions here (the search calls evaluate(*position, alpha, beta)).
-// The release-neutral forms of the terms are in search/eval_terms.h and
-// search/pawns.h.
+// The release-neutral forms of the terms are in core/eval_terms.h and
+// core/pawns.h.
 #pragma once
 #include "board/position.h"
-#include "search/eval_terms.h"
-#include "search/hash_table.h"
-#include "search/material.h"
-#include "search/pawns.h"
+#include "core/eval_terms.h"
+#include "core/hash_table.h"
+#include "core/material.h"
+#include "core/pawns.h"
 
 namespace vesk::r200 {
 

@@ -1,4 +1,4 @@
-#include "search/material.h"
+#include "core/material.h"
 
 #include "board/position.h"
 

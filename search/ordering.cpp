@@ -1,8 +1,8 @@
-#include "search/ordering.h"
+#include "core/ordering.h"
 
 #include <utility>
 
-#include "search/see.h"
+#include "core/see.h"
 #include "shell/chess.h"
 
 namespace vesk::r200 {

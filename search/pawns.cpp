@@ -1,4 +1,4 @@
-#include "search/pawns.h"
+#include "core/pawns.h"
 
 #include "board/position.h"
 

@@ -2,16 +2,16 @@
 
 #include <cstdlib>
 
-#include "board/gameend.h"
 #include "board/movegen.h"
-#include "board/zobrist.h"
-#include "search/egbb.h"
+#include "core/egbb.h"
+#include "core/gameend.h"
+#include "core/hash_table.h"
+#include "core/ordering.h"
+#include "core/polling.h"
+#include "core/search_state.h"
+#include "core/thinking.h"
+#include "core/zobrist.h"
 #include "search/eval.h"
-#include "search/hash_table.h"
-#include "search/ordering.h"
-#include "search/polling.h"
-#include "search/state.h"
-#include "search/thinking.h"
 #include "shell/chess.h"
 
 namespace vesk::r200 {

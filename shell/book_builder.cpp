@@ -5,14 +5,14 @@
 #include <string_view>
 #include <vector>
 
-#include "board/fen.h"
 #include "board/notation.h"
+#include "core/fen.h"
+#include "core/ini_lines.h"
+#include "core/line_io.h"
 #include "platform/file.h"
 #include "platform/library.h"
 #include "platform/output.h"
 #include "shell/chess.h"
-#include "shell/config.h"
-#include "shell/line_io.h"
 
 namespace vesk::r200 {
 

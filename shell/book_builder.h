@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "board/position.h"
+#include "core/pgn.h"
 #include "shell/opening_book.h"
-#include "shell/pgn.h"
 
 namespace vesk::r200 {
 

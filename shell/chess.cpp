@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "board/notation.h"
+#include "core/see.h"
 #include "platform/output.h"
-#include "search/see.h"
 
 namespace vesk::r200 {
 

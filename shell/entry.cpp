@@ -1,9 +1,9 @@
 #include "shell/entry.h"
 
-#include "search/polling.h"
+#include "core/ini_lines.h"
+#include "core/polling.h"
 #include "shell/book_builder.h"
 #include "shell/chess.h"
-#include "shell/config.h"
 #include "shell/entry_impl.h"
 #include "shell/uci.h"
 #include "shell/xboard.h"

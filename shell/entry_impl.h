@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "board/bits.h"
+#include "core/bits.h"
+#include "core/line_io.h"
 #include "platform/clock.h"
 #include "platform/output.h"
-#include "shell/line_io.h"
 
 namespace vesk::shell {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/line_io.h"
 #include "platform/file.h"
 #include "platform/library.h"
 #include "platform/output.h"
-#include "shell/line_io.h"
 
 namespace vesk::shell {
 

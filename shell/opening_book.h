@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "board/bits.h"
+#include "core/bits.h"
 
 namespace vesk::r200 {
 

@@ -6,7 +6,7 @@
 
 #include "board/move.h"
 #include "board/position.h"
-#include "search/state.h"
+#include "core/search_state.h"
 
 namespace vesk::r200 {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "board/fen.h"
 #include "board/notation.h"
+#include "core/fen.h"
+#include "core/line_io.h"
 #include "platform/output.h"
-#include "shell/line_io.h"
 
 namespace vesk::shell {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "board/fen.h"
 #include "board/notation.h"
-#include "board/setup.h"
+#include "core/fen.h"
+#include "core/line_io.h"
+#include "core/setup.h"
 #include "platform/output.h"
-#include "shell/line_io.h"
 
 namespace vesk::shell {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "board/fen.h"
 #include "board/movegen.h"
 #include "board/notation.h"
 #include "board/position.h"
-#include "board/tables.h"
+#include "core/fen.h"
+#include "core/tables.h"
 
 namespace vesk::testing {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "board/attacks.h"
-#include "board/tables.h"
-#include "search/eval_terms.h"
-#include "search/pawns.h"
+#include "core/attacks.h"
+#include "core/tables.h"
+#include "core/eval_terms.h"
+#include "core/pawns.h"
 
 namespace vesk::testing {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "board/perft_walk.h"
+#include "core/perft_walk.h"
 
 namespace vesk::testing {
 

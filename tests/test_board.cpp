@@ -5,11 +5,11 @@
 #include <cstring>
 #include <set>
 
-#include "board/attacks.h"
-#include "board/gameend.h"
 #include "board/perft.h"
-#include "board/zobrist.h"
 #include "board_test_util.h"
+#include "core/attacks.h"
+#include "core/gameend.h"
+#include "core/zobrist.h"
 #include "perft_cases.h"
 #include "platform/output.h"
 #include "releases/r194a/chess.h"

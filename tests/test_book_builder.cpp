@@ -15,17 +15,17 @@
 #include <string>
 #include <vector>
 
-#include "board/bits.h"
-#include "board/fen.h"
 #include "board/movegen.h"
 #include "board/notation.h"
+#include "core/bits.h"
+#include "core/fen.h"
+#include "core/ini_lines.h"
+#include "core/pgn.h"
 #include "platform/input.h"
 #include "platform/output.h"
 #include "shell/book_builder.h"
 #include "shell/chess.h"
-#include "shell/config.h"
 #include "shell/opening_book.h"
-#include "shell/pgn.h"
 
 namespace fs = std::filesystem;
 namespace vp = vesk::platform;

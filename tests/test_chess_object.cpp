@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "board/bits.h"
-#include "board/fen.h"
+#include "core/bits.h"
+#include "core/fen.h"
 #include "shell/chess.h"
 
 namespace r200 = vesk::r200;

@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "board/bits.h"
-#include "board/fen.h"
-#include "board/tables.h"
+#include "core/bits.h"
+#include "core/egbb.h"
+#include "core/fen.h"
+#include "core/tables.h"
 #include "platform/library.h"
 #include "platform/output.h"
-#include "search/egbb.h"
 #include "shell/chess.h"
 
 namespace vp = vesk::platform;

@@ -2,10 +2,10 @@
 // fresh tables.
 #include <gtest/gtest.h>
 
-#include "board/bits.h"
-#include "board/fen.h"
 #include "board/position.h"
-#include "board/tables.h"
+#include "core/bits.h"
+#include "core/fen.h"
+#include "core/tables.h"
 #include "search/eval.h"
 
 namespace core = vesk::core;

@@ -46,18 +46,18 @@
 #include <string>
 #include <vector>
 
-#include "board/bits.h"
-#include "board/fen.h"
 #include "board/movegen.h"
 #include "board/position.h"
-#include "board/tables.h"
+#include "core/bits.h"
+#include "core/fen.h"
+#include "core/hash_table.h"
+#include "core/material.h"
+#include "core/tables.h"
 #include "releases/r194a/eval.h"
 #include "releases/r194a/hash_table.h"
 #include "releases/r194a/material.h"
 #include "releases/r194a/position.h"
 #include "search/eval.h"
-#include "search/hash_table.h"
-#include "search/material.h"
 #include "tests/eval_mirror.h"
 
 namespace core = vesk::core;

@@ -1,12 +1,12 @@
 // Material table and endgame classification of release 2.00.
 #include <gtest/gtest.h>
 
-#include "board/bits.h"
-#include "board/fen.h"
 #include "board/position.h"
-#include "board/tables.h"
+#include "core/bits.h"
+#include "core/fen.h"
+#include "core/material.h"
+#include "core/tables.h"
 #include "search/eval.h"
-#include "search/material.h"
 
 namespace core = vesk::core;
 namespace r200 = vesk::r200;

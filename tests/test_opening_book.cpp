@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "board/bits.h"
-#include "board/fen.h"
 #include "board/notation.h"
+#include "core/bits.h"
+#include "core/fen.h"
+#include "core/ini_lines.h"
+#include "core/opening_book_legal.h"
 #include "platform/output.h"
 #include "releases/r194a/book.h"
 #include "releases/r194a/chess.h"
 #include "releases/r194a/notation.h"
 #include "releases/r194a/search.h"
 #include "shell/chess.h"
-#include "shell/config.h"
 #include "shell/opening_book.h"
-#include "shell/opening_book_legal.h"
 
 namespace fs = std::filesystem;
 namespace vp = vesk::platform;

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "board/bits.h"
-#include "board/fen.h"
 #include "board/notation.h"
-#include "search/ordering.h"
+#include "core/bits.h"
+#include "core/fen.h"
+#include "core/ordering.h"
 #include "shell/chess.h"
 
 namespace r200 = vesk::r200;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "board/tables.h"
+#include "core/tables.h"
 #include "perft_cases.h"
 #include "tools/perft_boards.h"
 

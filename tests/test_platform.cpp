@@ -17,9 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/line_io.h"
 #include "platform/platform.h"
 #include "shell/epd_impl.h"
-#include "shell/line_io.h"
 
 namespace vp = vesk::platform;
 

@@ -8,8 +8,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "board/bits.h"
-#include "board/tables.h"
+#include "core/bits.h"
+#include "core/tables.h"
 #include "releases/r177/attack_tables.h"
 #include "releases/r177/attacks.h"
 #include "releases/r177/bitscan.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "board/fen.h"
-#include "board/tables.h"
+#include "core/fen.h"
+#include "core/tables.h"
 #include "releases/r177/movegen.h"
 #include "releases/r177/position.h"
 #include "releases/r194a/movegen.h"

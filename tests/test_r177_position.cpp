@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "board/fen.h"
-#include "board/tables.h"
+#include "core/fen.h"
+#include "core/tables.h"
 #include "platform/output.h"
 #include "releases/r177/chess.h"
 #include "releases/r177/config.h"

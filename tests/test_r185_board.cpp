@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "board/fen.h"
-#include "board/tables.h"
-#include "board/zobrist.h"
+#include "core/fen.h"
+#include "core/tables.h"
+#include "core/zobrist.h"
 #include "platform/output.h"
 #include "releases/r185/chess.h"
 #include "releases/r185/config.h"

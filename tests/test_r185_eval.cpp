@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "board/fen.h"
+#include "core/fen.h"
 #include "board/movegen.h"
 #include "board/position.h"
-#include "board/tables.h"
+#include "core/tables.h"
 #include "platform/output.h"
 #include "releases/r185/config.h"
 #include "releases/r185/eval.h"

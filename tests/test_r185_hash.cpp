@@ -13,7 +13,7 @@
 
 #include "platform/output.h"
 #include "releases/r185/hash_table.h"
-#include "search/hash_table.h"
+#include "core/hash_table.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ini_table.h"
 #include "platform/output.h"
 #include "releases/r185/config.h"
-#include "shell/ini_table.h"
 
 namespace fs = std::filesystem;
 namespace vp = vesk::platform;

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "board/fen.h"
-#include "board/tables.h"
-#include "board/zobrist.h"
+#include "core/fen.h"
+#include "core/tables.h"
+#include "core/zobrist.h"
 #include "perft_cases.h"
 #include "platform/output.h"
 #include "releases/r177/chess.h"

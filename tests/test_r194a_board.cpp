@@ -10,13 +10,13 @@
 #include <tuple>
 #include <vector>
 
-#include "board/fen.h"
 #include "board/movegen.h"
 #include "board/notation.h"
 #include "board/position.h"
-#include "board/tables.h"
-#include "board/zobrist.h"
 #include "board_test_util.h"
+#include "core/fen.h"
+#include "core/tables.h"
+#include "core/zobrist.h"
 #include "platform/output.h"
 #include "releases/r194a/chess.h"
 

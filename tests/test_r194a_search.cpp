@@ -10,9 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "board/fen.h"
 #include "board/position.h"
-#include "board/tables.h"
+#include "core/fen.h"
+#include "core/hash_table.h"
+#include "core/line_io.h"
+#include "core/material.h"
+#include "core/polling.h"
+#include "core/search_state.h"
+#include "core/tables.h"
 #include "platform/input.h"
 #include "platform/output.h"
 #include "releases/r194a/book.h"
@@ -23,11 +28,6 @@
 #include "releases/r194a/ordering.h"
 #include "releases/r194a/search.h"
 #include "search/eval.h"
-#include "search/hash_table.h"
-#include "search/material.h"
-#include "search/polling.h"
-#include "search/state.h"
-#include "shell/line_io.h"
 
 namespace {
 

@@ -3,20 +3,20 @@
 
 #include <cmath>
 
-#include "board/fen.h"
 #include "board_test_util.h"
+#include "core/bench.h"
+#include "core/fen.h"
+#include "core/hash_table.h"
+#include "core/line_io.h"
+#include "core/material.h"
+#include "core/polling.h"
+#include "core/search_state.h"
+#include "core/thinking.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/output.h"
-#include "search/bench.h"
-#include "search/hash_table.h"
-#include "search/material.h"
-#include "search/polling.h"
 #include "search/search.h"
-#include "search/state.h"
-#include "search/thinking.h"
 #include "shell/chess.h"
-#include "shell/line_io.h"
 #include "shell/uci.h"
 #include "shell/xboard.h"
 

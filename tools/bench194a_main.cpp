@@ -3,8 +3,8 @@
 // of the 1.94a search and evaluation; the speed is what the machine gives.
 //
 //   vesk194a_bench [DEPTH]      (default 8)
+#include "core/bench_run.h"
 #include "releases/r194a/search.h"
-#include "tools/bench_run.h"
 
 int main(int argc, char** argv) {
   return run_bench(argc, argv, vesk::r194a::bench_positions(), vesk::r194a::bench_search);

@@ -3,8 +3,8 @@
 // the search or the evaluation changes); the speed is what the machine gives.
 //
 //   vesk_bench [DEPTH]      (default 8)
-#include "search/bench.h"
-#include "tools/bench_run.h"
+#include "core/bench.h"
+#include "core/bench_run.h"
 
 int main(int argc, char** argv) {
   return run_bench(argc, argv, vesk::r200::bench_positions(), vesk::r200::bench_search);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "board/perft.h"
-#include "board/perft_walk.h"
+#include "core/perft_walk.h"
 #include "releases/r177/chess.h"
 #include "releases/r185/chess.h"
 #include "releases/r185/movegen.h"

@@ -1,6 +1,6 @@
 #include "releases/r177/attack_tables.h"
 
-#include "board/tables.h"
+#include "core/tables.h"
 #include "releases/r177/bitscan.h"
 
 namespace vesk::r177 {

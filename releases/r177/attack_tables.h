@@ -1,6 +1,6 @@
 // The sliding-attack table builders of releases 1.61 to 1.77.
 //
-// Every release shares one set of attack tables (board/tables.h), built once
+// Every release shares one set of attack tables (core/tables.h), built once
 // per process when the first move stack is made.  These builders produce
 // exactly those tables by the older releases' own method -- the occupied
 // squares of a pattern are found with first_bit (ranks) or last_bit (files
@@ -8,7 +8,7 @@
 // given, so a check can hold their result against the shared tables.
 // king_steps and set_mask must be built first.
 #pragma once
-#include "board/bits.h"
+#include "core/bits.h"
 
 namespace vesk::r177 {
 

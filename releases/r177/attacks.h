@@ -2,7 +2,7 @@
 // bitboard names of release 1.85 (1.61 reaches them over its own record).
 //
 // attacked, count_attackers and attackers_to give the answers of the shared
-// queries (board/attacks.h): which pieces are walked, and whether the rook-
+// queries (core/attacks.h): which pieces are walked, and whether the rook-
 // and bishop-like attackers come from the combined sets or from rooks |
 // queens and bishops | queens, changes no yes/no, count or set -- the
 // combined sets hold exactly those by invariant, and check_board reports any
@@ -14,7 +14,7 @@
 #pragma once
 #include <algorithm>
 
-#include "board/attacks.h"
+#include "core/attacks.h"
 
 namespace vesk::r177 {
 

@@ -15,8 +15,8 @@
 #include <span>
 #include <vector>
 
+#include "core/ini_table.h"
 #include "releases/r185/config.h"
-#include "shell/ini_table.h"
 
 namespace vesk::r177 {
 

@@ -33,7 +33,7 @@
 // legality: make_move refuses a move that leaves the king attacked and
 // castling without the right, through pieces or through check.
 #pragma once
-#include "board/tables.h"
+#include "core/tables.h"
 #include "releases/r177/bitscan.h"
 #include "releases/r194a/move.h"
 #include "releases/r194a/move_stack.h"

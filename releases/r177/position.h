@@ -19,7 +19,7 @@
 #pragma once
 #include <cstdint>
 
-#include "board/setup.h"
+#include "core/setup.h"
 #include "releases/r177/attacks.h"
 #include "releases/r177/config.h"
 #include "releases/r177/movegen.h"

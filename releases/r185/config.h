@@ -1,14 +1,14 @@
 // The settings file Vesk.ini of release 1.85: piece values, four scale
 // factors of the evaluation, the evaluation weights, the hash size, the
 // bitbase directory and three switches.  The keys are a table read by the
-// shared settings-file routine (shell/ini_table.h); releases 1.77 and 1.73
+// shared settings-file routine (core/ini_table.h); releases 1.77 and 1.73
 // read the same file against a smaller table of their own.
 #pragma once
 #include <cstdint>
 #include <span>
 #include <string>
 
-#include "shell/ini_table.h"
+#include "core/ini_table.h"
 
 namespace vesk::r185 {
 

@@ -26,9 +26,9 @@
 #include "releases/r185/hash_table.h"
 #include "releases/r185/position.h"
 #include "releases/r185/stage.h"
-#include "search/eval_terms.h"
-#include "search/material.h"
-#include "search/pawns.h"
+#include "core/eval_terms.h"
+#include "core/material.h"
+#include "core/pawns.h"
 
 namespace vesk::r185 {
 

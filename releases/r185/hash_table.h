@@ -35,7 +35,7 @@
 
 #include "platform/output.h"
 #include "releases/r194a/hash_table.h"
-#include "search/hash_table.h"
+#include "core/hash_table.h"
 
 namespace vesk::r185 {
 

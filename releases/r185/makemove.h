@@ -1,6 +1,6 @@
 // Make and unmake of release 1.85, written over the position record so that
 // 1.77 runs them on its own (the rooks-or-queens and bishops-or-queens sets
-// follow the pieces through the shared primitives, board/board_ops.h).
+// follow the pieces through the shared primitives, core/board_ops.h).
 //
 // What is this release's own:
 //   - the undo record goes to the position's ply_history at index ply, with
@@ -27,9 +27,9 @@
 #pragma once
 #include <cstdlib>
 
-#include "board/board_ops.h"
-#include "board/tables.h"
-#include "board/zobrist.h"
+#include "core/board_ops.h"
+#include "core/tables.h"
+#include "core/zobrist.h"
 #include "platform/output.h"
 #include "releases/r185/position.h"
 #include "releases/r194a/keys.h"

@@ -7,7 +7,7 @@
 #pragma once
 #include <cstdint>
 
-#include "board/perft_walk.h"
+#include "core/perft_walk.h"
 #include "releases/r194a/move.h"
 #include "releases/r194a/move_stack.h"
 #include "releases/r194a/movegen.h"

@@ -1,7 +1,7 @@
 #include "releases/r185/position.h"
 
-#include "board/fen.h"
-#include "board/setup.h"
+#include "core/fen.h"
+#include "core/setup.h"
 #include "platform/output.h"
 
 namespace vesk::r185 {

@@ -9,8 +9,8 @@
 #include <concepts>
 #include <string>
 
-#include "board/attacks.h"
-#include "board/bits.h"
+#include "core/attacks.h"
+#include "core/bits.h"
 #include "releases/r185/config.h"
 #include "releases/r185/position_shared.h"
 #include "releases/r194a/move.h"

@@ -21,11 +21,11 @@
 #include <cstdint>
 #include <string>
 
-#include "board/attacks.h"
-#include "board/bits.h"
-#include "board/setup.h"
-#include "board/tables.h"
-#include "board/zobrist.h"
+#include "core/attacks.h"
+#include "core/bits.h"
+#include "core/setup.h"
+#include "core/tables.h"
+#include "core/zobrist.h"
 #include "platform/output.h"
 #include "releases/r194a/keys.h"
 

@@ -18,9 +18,9 @@
 #pragma once
 #include <array>
 
-#include "board/bits.h"
-#include "search/eval_terms.h"
-#include "search/pawns.h"
+#include "core/bits.h"
+#include "core/eval_terms.h"
+#include "core/pawns.h"
 
 namespace vesk::r185 {
 

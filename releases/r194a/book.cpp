@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "core/line_io.h"
 #include "platform/file.h"
 #include "platform/input.h"
 #include "platform/output.h"
 #include "releases/r194a/chess.h"
-#include "shell/line_io.h"
 
 namespace vesk::r194a {
 

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <functional>
 
+#include "core/opening_book_legal.h"
 #include "releases/r194a/book_record.h"
 #include "releases/r194a/move.h"
 #include "releases/r194a/move_stack.h"
 #include "releases/r194a/movegen.h"
-#include "shell/opening_book_legal.h"
 
 namespace vesk::r194a {
 

@@ -1,7 +1,7 @@
 #include "releases/r194a/config.h"
 
+#include "core/ini_lines.h"
 #include "platform/output.h"
-#include "shell/config.h"
 
 namespace vesk::r194a {
 

@@ -3,14 +3,14 @@
 #include <cinttypes>
 #include <cstring>
 
+#include "core/line_io.h"
+#include "core/polling.h"
 #include "platform/output.h"
 #include "releases/r194a/book.h"
 #include "releases/r194a/eval.h"
 #include "releases/r194a/hash_table.h"
 #include "releases/r194a/material.h"
 #include "releases/r194a/search.h"
-#include "search/polling.h"
-#include "shell/line_io.h"
 
 namespace vesk::r194a {
 

@@ -5,8 +5,8 @@
 #pragma once
 #include "releases/r194a/book_record.h"
 #include "releases/r194a/move_stack.h"
-#include "board/setup.h"
-#include "search/see.h"
+#include "core/setup.h"
+#include "core/see.h"
 
 namespace vesk::r194a {
 

@@ -2,7 +2,7 @@
 // and move stack.
 #include <string>
 
-#include "board/gameend.h"
+#include "core/gameend.h"
 #include "platform/output.h"
 #include "releases/r194a/chess.h"
 #include "releases/r194a/gameend.h"

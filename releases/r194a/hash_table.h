@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "search/hash_table.h"
+#include "core/hash_table.h"
 
 namespace vesk::r194a {
 

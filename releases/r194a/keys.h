@@ -6,9 +6,9 @@
 // from entries 0 (Black to move) and 1 (White to move) of the same table;
 // the older releases have no side key.
 #pragma once
-#include "board/board_ops.h"
-#include "board/core_types.h"
-#include "board/zobrist.h"
+#include "core/board_ops.h"
+#include "core/core_types.h"
+#include "core/zobrist.h"
 
 namespace vesk::r194a {
 

@@ -4,7 +4,7 @@
 // flag on unmake; a double push leaves an en-passant square only with their
 // pawn beside the destination on the same rank; phase and material key,
 // which the record does not keep, follow the pieces back on unmake.
-#include "board/board_ops.h"
+#include "core/board_ops.h"
 #include "releases/r194a/position.h"
 
 namespace vesk::r194a {

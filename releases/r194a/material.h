@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/material.h"
 #include "releases/r194a/position.h"
-#include "search/material.h"
 
 namespace vesk::r194a {
 

@@ -9,7 +9,7 @@
 // full list; a generator that would not have room for a full list refuses to
 // write (the ply's list stays empty), and no write ever passes the capacity.
 #pragma once
-#include "board/tables.h"
+#include "core/tables.h"
 #include "releases/r194a/move.h"
 
 namespace vesk::r194a {

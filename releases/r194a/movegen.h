@@ -6,8 +6,8 @@
 #pragma once
 #include <cstdint>
 
-#include "board/perft_walk.h"
-#include "board/tables.h"
+#include "core/perft_walk.h"
+#include "core/tables.h"
 #include "releases/r194a/move.h"
 #include "releases/r194a/move_stack.h"
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "board/bits.h"
-#include "board/san.h"
+#include "core/bits.h"
+#include "core/san.h"
 #include "releases/r194a/move.h"
 
 namespace vesk::r194a {

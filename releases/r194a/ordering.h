@@ -4,10 +4,10 @@
 // The templates work over any position record with the bitboard names of
 // 2.00 and a piece-value table of seven entries.
 #pragma once
+#include "core/ordering.h"
+#include "core/see.h"
 #include "releases/r194a/move.h"
 #include "releases/r194a/move_stack.h"
-#include "search/ordering.h"
-#include "search/see.h"
 
 namespace vesk::r194a {
 

@@ -1,7 +1,7 @@
 #include "releases/r194a/position.h"
 
-#include "board/gameend.h"
-#include "board/setup.h"
+#include "core/gameend.h"
+#include "core/setup.h"
 #include "platform/output.h"
 
 namespace vesk::r194a {

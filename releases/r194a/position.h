@@ -4,10 +4,10 @@
 #pragma once
 #include <string>
 
-#include "board/attacks.h"
-#include "board/board_ops.h"
-#include "board/core_types.h"
 #include "board/position.h"
+#include "core/attacks.h"
+#include "core/board_ops.h"
+#include "core/core_types.h"
 #include "releases/r194a/keys.h"
 #include "releases/r194a/move.h"
 

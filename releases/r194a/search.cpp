@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "board/zobrist.h"
+#include "core/zobrist.h"
 #include "releases/r194a/eval.h"
 #include "releases/r194a/hash_table.h"
 #include "releases/r194a/ordering.h"

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <string>
 
+#include "core/bench.h"
+#include "core/egbb.h"
+#include "core/search_state.h"
+#include "core/thinking.h"
 #include "releases/r194a/chess.h"
-#include "search/bench.h"
-#include "search/egbb.h"
-#include "search/state.h"
-#include "search/thinking.h"
 
 namespace vesk::r194a {
 

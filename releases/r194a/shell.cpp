@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "board/bits.h"
+#include "core/bits.h"
+#include "core/line_io.h"
+#include "core/polling.h"
 #include "platform/library.h"
 #include "platform/output.h"
 #include "releases/r194a/book.h"
@@ -12,8 +14,6 @@
 #include "releases/r194a/gameend.h"
 #include "releases/r194a/hash_table.h"
 #include "releases/r194a/material.h"
-#include "search/polling.h"
-#include "shell/line_io.h"
 
 namespace vesk::r194a {
 

@@ -1,13 +1,13 @@
-#include "search/thinking.h"
+#include "core/thinking.h"
 
 #include <cinttypes>
 #include <cstdlib>
 #include <cstring>
 
 #include "board/notation.h"
-#include "search/state.h"
+#include "core/line_io.h"
+#include "core/search_state.h"
 #include "shell/chess.h"
-#include "shell/line_io.h"
 
 namespace vesk::r200 {
 

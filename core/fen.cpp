@@ -1,8 +1,8 @@
-#include "board/fen.h"
+#include "core/fen.h"
 
 #include <cstring>
 
-#include "board/core_types.h"
+#include "core/core_types.h"
 #include "platform/output.h"
 
 namespace vesk::core {

@@ -2,7 +2,7 @@
 // empty square, castling rights and the squares castling and en passant use.
 // The board templates shared by several releases speak only these names.
 #pragma once
-#include "board/bits.h"
+#include "core/bits.h"
 
 namespace vesk::core {
 

@@ -1,4 +1,4 @@
-#include "shell/ini_table.h"
+#include "core/ini_table.h"
 
 #include <cctype>
 #include <cmath>
@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/line_io.h"
 #include "platform/file.h"
 #include "platform/output.h"
-#include "shell/line_io.h"
 
 namespace vesk::shell {
 namespace ini_detail {

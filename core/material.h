@@ -8,7 +8,7 @@
 #pragma once
 #include <cstdlib>
 
-#include "board/bits.h"
+#include "core/bits.h"
 
 namespace vesk::core {
 

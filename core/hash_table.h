@@ -29,7 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "board/bits.h"
+#include "core/bits.h"
 
 namespace vesk::core {
 

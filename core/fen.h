@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "board/bits.h"
+#include "core/bits.h"
 
 namespace vesk::core {
 

@@ -4,13 +4,13 @@
 // piece bitboards white_pawns .. black_queens, the colour sets, occupied and
 // the three rotated occupancies, hash_key, pawn_key, material_evaluation,
 // white_pieces / black_pieces, pawn_count, has_castled) and a board_traits
-// specialisation (board/board_ops.h).
+// specialisation (core/board_ops.h).
 #pragma once
 #include <string>
 
-#include "board/attacks.h"
-#include "board/board_ops.h"
-#include "board/fen.h"
+#include "core/attacks.h"
+#include "core/board_ops.h"
+#include "core/fen.h"
 #include "platform/output.h"
 
 namespace vesk::core {

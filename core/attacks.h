@@ -7,8 +7,8 @@
 // the target's bit is added to the occupancy used for the lookup.  The
 // answers are those of walking each attacking piece's own attack set.
 #pragma once
-#include "board/core_types.h"
-#include "board/tables.h"
+#include "core/core_types.h"
+#include "core/tables.h"
 
 namespace vesk::core {
 

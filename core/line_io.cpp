@@ -1,4 +1,4 @@
-#include "shell/line_io.h"
+#include "core/line_io.h"
 
 #include <cerrno>
 #include <cstdarg>

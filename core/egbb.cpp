@@ -1,4 +1,4 @@
-#include "search/egbb.h"
+#include "core/egbb.h"
 
 #include "platform/library.h"
 #include "platform/output.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <array>
 
-#include "board/bits.h"
+#include "core/bits.h"
 
 namespace vesk::core {
 

@@ -1,10 +1,10 @@
-#include "search/polling.h"
+#include "core/polling.h"
 
 #include <cinttypes>
 
+#include "core/line_io.h"
+#include "core/search_state.h"
 #include "platform/input.h"
-#include "search/state.h"
-#include "shell/line_io.h"
 
 namespace vesk::r200 {
 

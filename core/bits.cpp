@@ -1,4 +1,4 @@
-#include "board/bits.h"
+#include "core/bits.h"
 
 namespace vesk::core {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "board/core_types.h"
+#include "core/core_types.h"
 
 namespace vesk::core {
 

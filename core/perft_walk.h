@@ -7,8 +7,8 @@
 #pragma once
 #include <cstdint>
 
-#include "board/attacks.h"
-#include "board/board_ops.h"
+#include "core/attacks.h"
+#include "core/board_ops.h"
 
 namespace vesk::core {
 

@@ -4,8 +4,8 @@
 // white_pawns .. black_queens, king_square, the normal and rotated
 // occupancies and xside, so every release with such a record shares it.
 #pragma once
-#include "board/attacks.h"
-#include "board/bits.h"
+#include "core/attacks.h"
+#include "core/bits.h"
 
 namespace vesk::core {
 

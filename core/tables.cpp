@@ -1,4 +1,4 @@
-#include "board/tables.h"
+#include "core/tables.h"
 
 #include <cstdlib>
 

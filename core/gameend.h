@@ -1,9 +1,9 @@
 // Repetitions and the end of a game.
 #pragma once
 #include <string>
-#include "board/attacks.h"
 #include "board/move.h"
 #include "board/position.h"
+#include "core/attacks.h"
 
 namespace vesk::core {
 

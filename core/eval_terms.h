@@ -12,10 +12,10 @@
 #pragma once
 #include <cstdlib>
 
-#include "board/attacks.h"
-#include "board/tables.h"
-#include "search/material.h"
-#include "search/pawns.h"
+#include "core/attacks.h"
+#include "core/material.h"
+#include "core/pawns.h"
+#include "core/tables.h"
 
 namespace vesk::core {
 

@@ -1,13 +1,13 @@
-#include "shell/config.h"
+#include "core/ini_lines.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "core/line_io.h"
 #include "platform/file.h"
 #include "platform/output.h"
-#include "shell/line_io.h"
 
 namespace vesk::shell {
 namespace {

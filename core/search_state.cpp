@@ -1,12 +1,12 @@
-#include "search/state.h"
+#include "core/search_state.h"
 
 #include <cstring>
 
+#include "core/hash_table.h"
+#include "core/line_io.h"
+#include "core/material.h"
 #include "platform/clock.h"
-#include "search/hash_table.h"
-#include "search/material.h"
 #include "shell/chess.h"
-#include "shell/line_io.h"
 
 namespace vesk::r200 {
 

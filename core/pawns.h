@@ -10,8 +10,8 @@
 #pragma once
 #include <array>
 
-#include "board/bits.h"
-#include "search/hash_table.h"
+#include "core/bits.h"
+#include "core/hash_table.h"
 
 namespace vesk::core {
 

@@ -1,4 +1,4 @@
-#include "shell/pgn.h"
+#include "core/pgn.h"
 
 #include <cctype>
 

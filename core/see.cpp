@@ -1,6 +1,6 @@
-#include "search/see.h"
+#include "core/see.h"
 
-#include "board/tables.h"
+#include "core/tables.h"
 
 namespace vesk::core {
 

@@ -1,13 +1,13 @@
-#include "search/bench.h"
+#include "core/bench.h"
 
 #include "board/notation.h"
+#include "core/hash_table.h"
+#include "core/line_io.h"
+#include "core/material.h"
+#include "core/search_state.h"
 #include "platform/output.h"
-#include "search/hash_table.h"
-#include "search/material.h"
 #include "search/search.h"
-#include "search/state.h"
 #include "shell/chess.h"
-#include "shell/line_io.h"
 
 namespace vesk::r200 {
 

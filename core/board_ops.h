@@ -12,9 +12,9 @@
 #pragma once
 #include <type_traits>
 
-#include "board/core_types.h"
-#include "board/tables.h"
-#include "board/zobrist.h"
+#include "core/core_types.h"
+#include "core/tables.h"
+#include "core/zobrist.h"
 
 namespace vesk::core {
 

@@ -1,6 +1,6 @@
 // The fixed Zobrist key tables shared by every release (and by the book files).
 #pragma once
-#include "board/core_types.h"
+#include "core/core_types.h"
 
 namespace vesk::core {
 

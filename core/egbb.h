@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "board/bits.h"
 #include "board/position.h"
+#include "core/bits.h"
 
 namespace vesk::core {
 
