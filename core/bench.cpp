@@ -1,9 +1,9 @@
 #include "core/bench.h"
 
 #include "board/notation.h"
-#include "core/hash_table.h"
+#include "search/hash_table.h"
 #include "core/line_io.h"
-#include "core/material.h"
+#include "search/material.h"
 #include "core/search_state.h"
 #include "platform/output.h"
 #include "search/search.h"

@@ -5,8 +5,8 @@
 // (releases 1.73 to 2.00), the structure term over a parameter set (2.00 and
 // 1.94a by phase; 1.85 with its stage tables and weights) and the
 // pawn-hash wrapper eval_pawns_of over any pawn-table view (2.00, 1.94a, 1.85).
-// Namespace vesk::r200 holds the process-wide pawn_info of release 2.00 and
-// its eval_pawns / eval_pawn_structure.
+// The process-wide pawn_info of release 2.00 and its eval_pawns /
+// eval_pawn_structure are in search/pawns.h.
 #pragma once
 #include <array>
 
@@ -348,21 +348,3 @@ i32 eval_pawns_of(const P& p, pawn_info_record& info, const pawn_table_view& tab
 }
 
 }  // namespace vesk::core
-
-namespace vesk::r200 {
-
-using namespace vesk::core;
-class position;
-
-// The process-wide record of release 2.00, valid for the position last evaluated.
-extern pawn_info_record pawn_info;
-
-// Pawn term of release 2.00 from White's view, through the pawn tables of
-// hash_tables (without caching when they are not allocated); fills pawn_info.
-i32 eval_pawns(const position& p);
-// The same without the cache (adds to pawn_info's passers and work sets).
-i32 eval_pawn_structure(const position& p);
-// For tests: pawn_info as at program start.
-void reset_pawn_info();
-
-}  // namespace vesk::r200

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "core/hash_table.h"
+#include "search/hash_table.h"
 #include "core/line_io.h"
-#include "core/material.h"
+#include "search/material.h"
 #include "platform/clock.h"
 #include "shell/chess.h"
 

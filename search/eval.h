@@ -8,9 +8,9 @@
 #pragma once
 #include "board/position.h"
 #include "core/eval_terms.h"
-#include "core/hash_table.h"
-#include "core/material.h"
-#include "core/pawns.h"
+#include "search/hash_table.h"
+#include "search/material.h"
+#include "search/pawns.h"
 
 namespace vesk::r200 {
 

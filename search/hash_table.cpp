@@ -1,4 +1,4 @@
-#include "core/hash_table.h"
+#include "search/hash_table.h"
 
 namespace vesk::r200 {
 

@@ -1,4 +1,4 @@
-#include "core/material.h"
+#include "search/material.h"
 
 #include "board/position.h"
 

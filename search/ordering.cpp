@@ -1,4 +1,4 @@
-#include "core/ordering.h"
+#include "search/ordering.h"
 
 #include <utility>
 

@@ -1,6 +1,7 @@
-#include "core/pawns.h"
+#include "search/pawns.h"
 
 #include "board/position.h"
+#include "search/hash_table.h"
 
 namespace vesk::r200 {
 

@@ -5,13 +5,13 @@
 #include "board/movegen.h"
 #include "core/egbb.h"
 #include "core/gameend.h"
-#include "core/hash_table.h"
-#include "core/ordering.h"
 #include "core/polling.h"
 #include "core/search_state.h"
 #include "core/thinking.h"
 #include "core/zobrist.h"
 #include "search/eval.h"
+#include "search/hash_table.h"
+#include "search/ordering.h"
 #include "shell/chess.h"
 
 namespace vesk::r200 {

@@ -50,14 +50,14 @@
 #include "board/position.h"
 #include "core/bits.h"
 #include "core/fen.h"
-#include "core/hash_table.h"
-#include "core/material.h"
 #include "core/tables.h"
 #include "releases/r194a/eval.h"
 #include "releases/r194a/hash_table.h"
 #include "releases/r194a/material.h"
 #include "releases/r194a/position.h"
 #include "search/eval.h"
+#include "search/hash_table.h"
+#include "search/material.h"
 #include "tests/eval_mirror.h"
 
 namespace core = vesk::core;

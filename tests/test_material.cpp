@@ -4,9 +4,9 @@
 #include "board/position.h"
 #include "core/bits.h"
 #include "core/fen.h"
-#include "core/material.h"
 #include "core/tables.h"
 #include "search/eval.h"
+#include "search/material.h"
 
 namespace core = vesk::core;
 namespace r200 = vesk::r200;

@@ -8,7 +8,7 @@
 #include "board/notation.h"
 #include "core/bits.h"
 #include "core/fen.h"
-#include "core/ordering.h"
+#include "search/ordering.h"
 #include "shell/chess.h"
 
 namespace r200 = vesk::r200;

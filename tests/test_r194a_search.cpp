@@ -12,9 +12,7 @@
 
 #include "board/position.h"
 #include "core/fen.h"
-#include "core/hash_table.h"
 #include "core/line_io.h"
-#include "core/material.h"
 #include "core/polling.h"
 #include "core/search_state.h"
 #include "core/tables.h"
@@ -28,6 +26,8 @@
 #include "releases/r194a/ordering.h"
 #include "releases/r194a/search.h"
 #include "search/eval.h"
+#include "search/hash_table.h"
+#include "search/material.h"
 
 namespace {
 

@@ -11,15 +11,15 @@
 
 namespace vesk::r194a {
 
-using r200::first_killer_score;
-using r200::hash_move_score;
-using r200::history_offset;
-using r200::history_score_cap;
-using r200::king_capture_score;
-using r200::safe_capture_bonus;
-using r200::second_killer_score;
-using r200::unsafe_capture_offset;
-using r200::winning_capture_bonus;
+using core::first_killer_score;
+using core::hash_move_score;
+using core::history_offset;
+using core::history_score_cap;
+using core::king_capture_score;
+using core::safe_capture_bonus;
+using core::second_killer_score;
+using core::unsafe_capture_offset;
+using core::winning_capture_bonus;
 
 inline bool is_tactical(move_word m) { return move_captured(m) != 0 || move_promotion(m) != 0; }
 
