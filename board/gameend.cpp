@@ -1,4 +1,4 @@
-#include "core/gameend.h"
+#include "board/gameend.h"
 
 #include "board/movegen.h"
 #include "platform/output.h"

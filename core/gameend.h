@@ -1,8 +1,7 @@
 // Repetitions and the end of a game.
 #pragma once
 #include <string>
-#include "board/move.h"
-#include "board/position.h"
+
 #include "core/attacks.h"
 
 namespace vesk::core {
@@ -59,12 +58,3 @@ inline std::string game_end_text_of(const P& p, int repetitions, NoLegalMove no_
 }
 
 }  // namespace vesk::core
-
-namespace vesk::r200 {
-
-int repetition_count(const position* pos);
-bool no_legal_move(position* pos, move_list* list);
-// The result line of the position, or an empty text while the game goes on.
-std::string game_end_text(position* pos);
-
-}  // namespace vesk::r200

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
+#include "board/gameend.h"
 #include "board/movegen.h"
 #include "core/egbb.h"
-#include "core/gameend.h"
 #include "core/polling.h"
 #include "core/search_state.h"
 #include "core/thinking.h"

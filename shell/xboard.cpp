@@ -2,7 +2,7 @@
 
 #include "board/notation.h"
 #include "core/egbb.h"
-#include "core/gameend.h"
+#include "board/gameend.h"
 #include "search/hash_table.h"
 #include "core/ini_lines.h"
 #include "search/material.h"

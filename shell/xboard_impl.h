@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "board/notation.h"
 #include "core/fen.h"
 #include "core/line_io.h"
+#include "core/notation.h"
 #include "core/setup.h"
 #include "platform/output.h"
 

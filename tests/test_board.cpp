@@ -5,10 +5,10 @@
 #include <cstring>
 #include <set>
 
+#include "board/gameend.h"
 #include "board/perft.h"
 #include "board_test_util.h"
 #include "core/attacks.h"
-#include "core/gameend.h"
 #include "core/zobrist.h"
 #include "perft_cases.h"
 #include "platform/output.h"

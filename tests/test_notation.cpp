@@ -1,8 +1,8 @@
 // Move text, SAN, playing moves from text, repetition and game end (release 2.00).
 #include <gtest/gtest.h>
 
+#include "board/gameend.h"
 #include "board_test_util.h"
-#include "core/gameend.h"
 #include "platform/output.h"
 #include "shell/chess.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "board/notation.h"
+#include "core/notation.h"
 #include "platform/output.h"
 
 namespace vesk::r194a {

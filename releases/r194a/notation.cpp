@@ -1,6 +1,6 @@
 #include "releases/r194a/notation.h"
 
-#include "board/notation.h"
+#include "core/notation.h"
 #include "platform/output.h"
 
 namespace vesk::r194a {
