@@ -2,7 +2,7 @@
 
 #include "board/notation.h"
 #include "search/hash_table.h"
-#include "core/line_io.h"
+#include "shell/line_io.h"
 #include "search/material.h"
 #include "core/search_state.h"
 #include "platform/output.h"

@@ -1,9 +1,7 @@
-// The configuration file (Vesk200.ini): hash size under xboard, bitbase
-// directory and opening-database path.
-//
-// Format: one setting per line, the key in the first nine columns, one
-// separator character, the value from column 10.  Lines starting with '#'
-// are comments; lines are read 127 characters at a time.
+// Reading the configuration files of 2.00 and 1.94a (Vesk200.ini,
+// Vesk194.ini): one setting per line, the key in the first nine columns,
+// one separator character, the value from column 10.  Lines starting with
+// '#' are comments; lines are read 127 characters at a time.
 #pragma once
 #include <functional>
 #include <string>
@@ -35,21 +33,3 @@ std::string ini_word(std::string_view line);
 bool path_is_blank(std::string_view path);
 
 }  // namespace vesk::shell
-
-namespace vesk::r200 {
-
-// Settings, with their values at program start.
-extern int hash_size;           // 64: megabytes under xboard (8..512)
-extern std::string egbb_path;   // 38 blanks: bitbase directory
-extern std::string book_path;   // 38 blanks: opening-database file
-
-// hash_size := 64.  The paths keep their last values.
-void set_ini_defaults();
-// Reads Vesk200.ini; false when it cannot be opened.
-bool read_ini();
-// Restores all three settings to their program-start values.
-void reset_ini_settings();
-
-using shell::path_is_blank;
-
-}  // namespace vesk::r200

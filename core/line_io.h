@@ -1,7 +1,7 @@
 // Line input and output of the engine shell: the protocol flag, the line
 // readers, word comparison, the protocol line writer and the fatal exit.
-// Release-neutral (namespace vesk::shell); 2.00 and 1.94a use them as
-// vesk::r200 names, 1.73 to 1.85 use read_stdin_line.
+// Release-neutral (namespace vesk::shell); 2.00 takes them into its own
+// namespace (shell/line_io.h), 1.73 to 1.85 use read_stdin_line.
 //
 // Every reader drops a trailing "\n" and a "\r" before it, nothing else.
 // Every reader takes a line whole: a line longer than the buffer is refused
@@ -64,19 +64,3 @@ bool starts_with(std::string_view text, std::string_view prefix);
 void send(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace vesk::shell
-
-namespace vesk::r200 {
-using shell::fatal;
-using shell::my_file_read_line;
-using shell::read_command_line;
-using shell::read_file_line;
-using shell::read_line;
-using shell::read_stdin_line;
-using shell::reset_line_io_state;
-using shell::send;
-using shell::split_words;
-using shell::starts_with;
-using shell::stdin_line_size;
-using shell::str_equal;
-using shell::uci_mode;
-}  // namespace vesk::r200

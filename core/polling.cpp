@@ -2,9 +2,9 @@
 
 #include <cinttypes>
 
-#include "core/line_io.h"
 #include "core/search_state.h"
 #include "platform/input.h"
+#include "shell/line_io.h"
 
 namespace vesk::r200 {
 

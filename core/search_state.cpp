@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "search/hash_table.h"
-#include "core/line_io.h"
-#include "search/material.h"
 #include "platform/clock.h"
+#include "search/hash_table.h"
+#include "search/material.h"
 #include "shell/chess.h"
+#include "shell/line_io.h"
 
 namespace vesk::r200 {
 

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "board/notation.h"
-#include "core/line_io.h"
 #include "core/search_state.h"
 #include "shell/chess.h"
+#include "shell/line_io.h"
 
 namespace vesk::r200 {
 

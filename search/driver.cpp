@@ -1,7 +1,7 @@
 #include <cinttypes>
 
 #include "board/movegen.h"
-#include "core/line_io.h"
+#include "shell/line_io.h"
 #include "core/search_state.h"
 #include "core/thinking.h"
 #include "search/search.h"

@@ -7,12 +7,12 @@
 
 #include "board/notation.h"
 #include "core/fen.h"
-#include "core/ini_lines.h"
-#include "core/line_io.h"
 #include "platform/file.h"
 #include "platform/library.h"
 #include "platform/output.h"
 #include "shell/chess.h"
+#include "shell/config.h"
+#include "shell/line_io.h"
 
 namespace vesk::r200 {
 

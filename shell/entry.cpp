@@ -1,6 +1,6 @@
 #include "shell/entry.h"
 
-#include "core/ini_lines.h"
+#include "shell/config.h"
 #include "core/polling.h"
 #include "shell/book_builder.h"
 #include "shell/chess.h"

@@ -7,12 +7,12 @@
 #include <functional>
 #include <new>
 
-#include "core/ini_lines.h"
 #include "core/opening_book_legal.h"
 #include "platform/file.h"
 #include "platform/library.h"
 #include "platform/output.h"
 #include "shell/chess.h"
+#include "shell/config.h"
 
 namespace vesk::r200 {
 

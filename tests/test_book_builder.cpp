@@ -19,12 +19,12 @@
 #include "board/notation.h"
 #include "core/bits.h"
 #include "core/fen.h"
-#include "core/ini_lines.h"
 #include "core/pgn.h"
 #include "platform/input.h"
 #include "platform/output.h"
 #include "shell/book_builder.h"
 #include "shell/chess.h"
+#include "shell/config.h"
 #include "shell/opening_book.h"
 
 namespace fs = std::filesystem;

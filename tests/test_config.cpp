@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ini_lines.h"
 #include "platform/library.h"
 #include "platform/output.h"
 #include "releases/r194a/config.h"
+#include "shell/config.h"
 
 namespace fs = std::filesystem;
 namespace vp = vesk::platform;

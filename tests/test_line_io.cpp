@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/line_io.h"
 #include "platform/input.h"
 #include "platform/output.h"
+#include "shell/line_io.h"
 
 namespace vp = vesk::platform;
 namespace r200 = vesk::r200;

@@ -13,7 +13,6 @@
 #include "board/notation.h"
 #include "core/bits.h"
 #include "core/fen.h"
-#include "core/ini_lines.h"
 #include "core/opening_book_legal.h"
 #include "platform/output.h"
 #include "releases/r194a/book.h"
@@ -21,6 +20,7 @@
 #include "releases/r194a/notation.h"
 #include "releases/r194a/search.h"
 #include "shell/chess.h"
+#include "shell/config.h"
 #include "shell/opening_book.h"
 
 namespace fs = std::filesystem;

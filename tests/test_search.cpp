@@ -6,7 +6,6 @@
 #include "board_test_util.h"
 #include "core/bench.h"
 #include "core/fen.h"
-#include "core/line_io.h"
 #include "core/polling.h"
 #include "core/search_state.h"
 #include "core/thinking.h"
@@ -17,6 +16,7 @@
 #include "search/material.h"
 #include "search/search.h"
 #include "shell/chess.h"
+#include "shell/line_io.h"
 #include "shell/uci.h"
 #include "shell/xboard.h"
 
