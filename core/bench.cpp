@@ -4,7 +4,7 @@
 #include "search/hash_table.h"
 #include "shell/line_io.h"
 #include "search/material.h"
-#include "core/search_state.h"
+#include "search/state.h"
 #include "platform/output.h"
 #include "search/search.h"
 #include "shell/chess.h"

@@ -1,13 +1,16 @@
-// Process-wide state of one search of release 2.00: limits, result, stop
-// flags, clock readings, counters and the stopwatch.
+// The state of one search that releases 2.00 and 1.94a keep: the limits the
+// protocol handlers set, the result the root search writes, the stop flags,
+// the clock readings and counters that the driver, the input poll and the
+// thinking output read, the root-move report and the stopwatch.  The state
+// holds moves in the release's move word (`Move`); each release keeps one
+// process-wide instance of its own.
 #pragma once
 #include <cstdint>
 
-#include "board/move.h"
+#include "core/bits.h"
+#include "core/line_io.h"
 
-namespace vesk::r200 {
-
-class chess;
+namespace vesk::core {
 
 // Wall and processor time of one search.  The wall clock is monotonic, so a
 // reading never freezes or goes backwards.
@@ -39,11 +42,12 @@ struct search_limits {
   double hard_limit = 0;
 };
 
-// Bounds of search_result.
+// Bounds of the search result.
 inline constexpr i32 result_none = 0, result_upper = 1, result_lower = 2, result_exact = 3;
 
-struct search_result {
-  move_word best_move = 0;
+template <class Move>
+struct basic_search_result {
+  Move best_move = 0;
   i32 score = 0;
   i32 depth = 0;  // plies of the iteration
   i32 bound = result_none;
@@ -51,9 +55,12 @@ struct search_result {
 
 inline constexpr i32 default_poll_interval = 10000;
 
-struct search_state {
+template <class Move>
+struct basic_search_state {
+  using move_type = Move;
+
   search_limits limits;
-  search_result result;
+  basic_search_result<Move> result;
   u8 iteration_done = 0;
   u8 stop_requested = 0;
   u8 limit_reached = 0;
@@ -71,36 +78,86 @@ struct search_state {
   i32 poll_interval = default_poll_interval;
   u8 search_stopped = 0;
   i32 currmove_depth = 0;
-  move_word currmove = 0;
+  Move currmove = 0;
   i32 currmove_index = 0;
   i32 currmove_count = 0;
   stopwatch search_watch;
 };
 
-// The one search state of release 2.00.
-extern search_state search_vars;
-// Back to the state at program start (for tests).
-void reset_all_search_vars();
+// Elapsed time, nodes per second and processor load from the state's
+// stopwatch.
+template <class Move>
+void update_search_clock(basic_search_state<Move>& s) {
+  s.elapsed = stopwatch_wall(&s.search_watch);
+  s.nps = s.elapsed > 0 ? static_cast<double>(s.nodes) / s.elapsed : 0;
+  s.cpu_load = stopwatch_load(&s.search_watch);
+}
 
-// Before a new search: clears the limits under UCI (xboard keeps them), the
-// flags, counters, result and the material table.
-void reset_search_state(chess& engine);
-// The part of that reset that every release with this state shares: the
-// limits (under UCI), flags, counters, result and root-move report.
-void reset_search_flags(search_state& s);
+// Before a new search: the limits are cleared under UCI (xboard keeps those
+// of its last "level", "time", "st" or "sd"); the flags, counters, result
+// (its depth stays) and root-move report are cleared in any case.
+template <class Move>
+void reset_search_flags(basic_search_state<Move>& s) {
+  if (shell::uci_mode) {
+    s.limits.no_stop = 0;
+    s.limits.fixed_depth = 0;
+    s.limits.depth_limit = 0;
+    s.limits.time_limited = 0;
+    s.limits.soft_limit = 0;
+    s.limits.hard_limit = 0;
+  }
+  s.limits.analyse = 0;
+  s.iteration_done = 0;
+  s.stop_requested = 0;
+  s.poll_countdown = s.poll_interval = default_poll_interval;
+  s.last_info_time = 0;
+  s.result.best_move = 0;
+  s.result.score = 0;
+  s.result.bound = result_none;
+  s.currmove_depth = 0;
+  s.currmove = 0;
+  s.currmove_index = 0;
+  s.currmove_count = 0;
+  s.last_score = 0;
+  s.failing_low = 0;
+  s.root_research = 0;
+  s.easy_move = 0;
+  s.limit_reached = 0;
+  s.seldepth = 0;
+  s.nodes = 0;
+  s.elapsed = 0;
+  s.nps = 0;
+  s.cpu_load = 0;
+}
+
 // The bookkeeping after a completed iteration (number `iteration`; the
 // first root move scored `first` and the second `second`, when there are
 // two): easy move, fail low, depth and time rules.  True when the search
 // ends here.
-bool end_of_iteration(search_state& s, int iteration, int root_moves, i32 first, i32 second);
-// Start of iterate: new hash age, iteration counter, killers and history.
-void new_search(chess& engine);
-void update_search_clock();
-// The same for any search state (elapsed, nps and load from its stopwatch);
-// releases with a state of their own share it.
-void update_search_clock(search_state& s);
-void update_killers(chess& engine, int ply, move_word m);
-void clear_killers(chess& engine);
-void copy_move_list(const move_list* source, move_list* target);
+template <class Move>
+bool end_of_iteration(basic_search_state<Move>& s, int iteration, int root_moves, i32 first,
+                      i32 second) {
+  s.iteration_done = 1;
+  bool failed_low = false;
+  if (!s.limits.analyse) {
+    if (iteration == 1) {
+      if (root_moves >= 2 && first >= second + 150) s.easy_move = 1;
+    } else {
+      failed_low = s.failing_low != 0;
+      s.failing_low = 0;
+    }
+  }
+  s.last_score = s.result.score;
+  if (s.limits.fixed_depth && iteration >= s.limits.depth_limit) s.limit_reached = 1;
+  if (s.limits.time_limited && s.elapsed >= s.limits.soft_limit && !failed_low)
+    s.limit_reached = 1;
+  if (!s.limits.analyse && s.limits.time_limited) {
+    if (s.elapsed >= 0.2 * s.limits.soft_limit && s.easy_move) s.limit_reached = 1;
+    if (s.elapsed >= 0.6 * s.limits.soft_limit && !failed_low && !s.root_research)
+      s.limit_reached = 1;
+  }
+  if (s.stop_requested) return true;
+  return s.limit_reached && !s.limits.no_stop;
+}
 
-}  // namespace vesk::r200
+}  // namespace vesk::core

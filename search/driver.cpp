@@ -2,8 +2,8 @@
 
 #include "board/movegen.h"
 #include "shell/line_io.h"
-#include "core/search_state.h"
-#include "core/thinking.h"
+#include "search/state.h"
+#include "search/thinking.h"
 #include "search/search.h"
 #include "shell/chess.h"
 

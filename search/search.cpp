@@ -5,13 +5,13 @@
 #include "board/gameend.h"
 #include "board/movegen.h"
 #include "core/egbb.h"
-#include "core/polling.h"
-#include "core/search_state.h"
-#include "core/thinking.h"
 #include "core/zobrist.h"
 #include "search/eval.h"
 #include "search/hash_table.h"
 #include "search/ordering.h"
+#include "search/polling.h"
+#include "search/state.h"
+#include "search/thinking.h"
 #include "shell/chess.h"
 
 namespace vesk::r200 {

@@ -1,7 +1,7 @@
 #include "shell/entry.h"
 
 #include "shell/config.h"
-#include "core/polling.h"
+#include "search/polling.h"
 #include "shell/book_builder.h"
 #include "shell/chess.h"
 #include "shell/entry_impl.h"

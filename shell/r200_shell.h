@@ -6,7 +6,7 @@
 
 #include "board/move.h"
 #include "board/position.h"
-#include "core/search_state.h"
+#include "search/state.h"
 
 namespace vesk::r200 {
 

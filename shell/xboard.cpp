@@ -7,7 +7,7 @@
 #include "shell/config.h"
 #include "shell/line_io.h"
 #include "search/material.h"
-#include "core/polling.h"
+#include "search/polling.h"
 #include "platform/output.h"
 #include "search/search.h"
 #include "shell/chess.h"

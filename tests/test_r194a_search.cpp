@@ -14,7 +14,6 @@
 #include "core/fen.h"
 #include "core/line_io.h"
 #include "core/polling.h"
-#include "core/search_state.h"
 #include "core/tables.h"
 #include "platform/input.h"
 #include "platform/output.h"
@@ -28,6 +27,7 @@
 #include "search/eval.h"
 #include "search/hash_table.h"
 #include "search/material.h"
+#include "search/state.h"
 
 namespace {
 
@@ -642,7 +642,7 @@ TEST_F(R194aSearch, SoftLimitStopsAtAnyMomentIn194a) {
   // The 2.00 rules on the same state do not stop.
   vesk::r200::search_state s200;
   setup(s200);
-  EXPECT_FALSE(vesk::r200::check_input(s200, {}));
+  EXPECT_FALSE(vesk::core::check_input(s200, {}));
   // Until the first iteration is done nothing stops.
   r::reset_search_state(*engine);
   setup(r::search_vars);

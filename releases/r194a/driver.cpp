@@ -23,10 +23,10 @@ search_state search_vars;
 
 void reset_all_search_vars() { search_vars = search_state{}; }
 
-void update_search_clock() { r200::update_search_clock(search_vars); }
+void update_search_clock() { core::update_search_clock(search_vars); }
 
 void reset_search_state(chess& engine) {
-  r200::reset_search_flags(search_vars);
+  core::reset_search_flags(search_vars);
   engine.stack->list_idx[0] = 0;
   engine.pv[0][0] = 0;
   engine.pv_length[0] = 0;
@@ -85,7 +85,7 @@ void reset_polling_state() { g_handler = nullptr; }
 bool check_input(chess& engine) {
   std::function<void()> handle;
   if (g_handler) handle = [&engine] { g_handler(engine); };
-  return r200::check_input(search_vars, handle, r200::poll_rules{true});
+  return core::check_input(search_vars, handle, core::poll_rules{true});
 }
 
 // ------------------------------------------------------------ thinking output
@@ -94,16 +94,16 @@ bool pv_to_string(const chess& engine, char* buffer, int size) {
   int n = engine.pv_length[0];
   if (n < 0) n = 0;
   if (n > max_ply) n = max_ply;
-  return r200::pv_to_string(engine.pv[0], n, move2str, buffer, size);
+  return core::pv_to_string(engine.pv[0], n, move2str, buffer, size);
 }
 
 void print_pv(chess& engine) {
   char text[512];
   pv_to_string(engine, text, sizeof text);
-  r200::print_pv(search_vars, text, thinking);
+  core::print_pv(search_vars, text, thinking);
 }
 
-void print_currmove() { r200::print_currmove(search_vars, move_text); }
+void print_currmove() { core::print_currmove(search_vars, move_text); }
 
 // ------------------------------------------------------------ driver
 
@@ -145,8 +145,8 @@ move_word iterate(chess& engine) {
 
   new_search(engine);
   prepare_root(engine);
-  r200::stopwatch_reset(&s.search_watch);
-  r200::stopwatch_start(&s.search_watch);
+  core::stopwatch_reset(&s.search_watch);
+  core::stopwatch_start(&s.search_watch);
   s.next_alpha = -mate_score;
   s.next_beta = mate_score;
 
@@ -162,7 +162,7 @@ move_word iterate(chess& engine) {
     if (s.search_stopped) break;  // the result of the completed part stands
     const move_stack& st = *engine.stack;
     const int n = st.last(0);
-    if (r200::end_of_iteration(s, engine.iteration_count, n, n > 0 ? st.moves[0].score : 0,
+    if (core::end_of_iteration(s, engine.iteration_count, n, n > 0 ? st.moves[0].score : 0,
                                n > 1 ? st.moves[1].score : 0))
       break;
   }

@@ -16,13 +16,13 @@
 
 namespace vesk::r194a {
 
-using r200::result_exact;
-using r200::result_lower;
-using r200::result_none;
-using r200::result_upper;
-using r200::search_limits;
-using r200::search_result;
-using r200::stopwatch;
+using core::result_exact;
+using core::result_lower;
+using core::result_none;
+using core::result_upper;
+using core::search_limits;
+using core::stopwatch;
+using search_result = core::basic_search_result<move_word>;
 
 inline constexpr i32 ply_depth = 256;
 inline constexpr i32 mate_score = 30000;
@@ -34,10 +34,10 @@ inline constexpr i32 last_iteration_limit = 16384;
 
 // ------------------------------------------------------------ search state
 
-// The 2.00 state (limits, result, flags, clock, counters, root-move report,
-// stopwatch) with the aspiration window of the next iteration and the
-// single-reply flag of the root.
-struct search_state : r200::search_state {
+// The state 2.00 keeps too (limits, result, flags, clock, counters,
+// root-move report, stopwatch) with the aspiration window of the next
+// iteration and the single-reply flag of the root.
+struct search_state : core::basic_search_state<move_word> {
   i32 next_alpha = -mate_score;
   i32 next_beta = mate_score;
   u8 single_reply = 0;
@@ -84,8 +84,8 @@ bool check_input(chess& engine);
 // ------------------------------------------------------------ thinking output
 
 // Depth printed one more than stored; xboard lines with milliseconds.
-inline constexpr r200::thinking_style thinking{1, true};
-using r200::mate_distance;
+inline constexpr core::thinking_style thinking{1, true};
+using core::mate_distance;
 // pv[0][0] .. pv[0][pv_length[0] - 1] as coordinate moves; false when size < 512.
 bool pv_to_string(const chess& engine, char* buffer, int size);
 void print_pv(chess& engine);

@@ -149,14 +149,14 @@ struct r194a_entry {
   static constexpr const char* author_line = "Quentor Halvik Drusse -- May 27 2009\n";
   static void set_engine(chess* e) { engine_ptr = e; }
   static void enter_uci(chess& e) {
-    r200::enable_input_polling();
+    core::enable_input_polling();
     set_command_handler(&UCI_command);
     uci_protocol::main_loop(e);
   }
   static void enter_xboard(chess& e) {
     xboard_protocol::lazy_init(e);
     shell::set_unbuffered_io();
-    r200::enable_input_polling();
+    core::enable_input_polling();
     set_command_handler(&xb_command);
     platform::write_out("\n");
     xboard_protocol::main_loop(e);
