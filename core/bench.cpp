@@ -1,15 +1,6 @@
 #include "core/bench.h"
 
-#include "board/notation.h"
-#include "search/hash_table.h"
-#include "shell/line_io.h"
-#include "search/material.h"
-#include "search/state.h"
-#include "platform/output.h"
-#include "search/search.h"
-#include "shell/chess.h"
-
-namespace vesk::r200 {
+namespace vesk::core {
 
 const std::vector<const char*>& bench_positions() {
   static const std::vector<const char*> fens = {
@@ -24,33 +15,4 @@ const std::vector<const char*>& bench_positions() {
   return fens;
 }
 
-bench_result bench_search(const char* fen, int depth) {
-  core::init_masks();
-  std::string sink;
-  platform::set_output_capture(&sink, &sink);
-  const bool saved_mode = uci_mode;
-  uci_mode = true;
-  chess engine;
-  reset_hash_tables();
-  set_hash_size(16);
-  hash_tables.clear_hash();
-  hash_tables.clear_pawn_hash();
-  init_win_table();
-  alloc_win_table(1024);
-  reset_all_search_vars();
-  reset_search_state(engine);
-  engine.book_misses = 3;  // no opening database
-  set_position(engine, fen);
-  search_vars.limits.fixed_depth = 1;
-  search_vars.limits.depth_limit = depth;
-  iterate(engine);
-  bench_result r;
-  r.nodes = search_vars.nodes;
-  r.best = engine.pv[0] ? move_text(engine.pv[0]) : "0000";
-  r.score = search_vars.result.score;
-  uci_mode = saved_mode;
-  platform::set_output_capture(nullptr, nullptr);
-  return r;
-}
-
-}  // namespace vesk::r200
+}  // namespace vesk::core

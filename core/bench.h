@@ -1,11 +1,16 @@
 // Fixed-depth searches on a fresh engine: the benchmark and the regression
-// signature of the search share them.
+// signature of every release's search share the positions, the result
+// record and the quiet run; each release sets up its own engine and tables.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace vesk::r200 {
+#include "core/bits.h"
+#include "core/line_io.h"
+#include "platform/output.h"
+
+namespace vesk::core {
 
 struct bench_result {
   std::uint64_t nodes = 0;
@@ -13,9 +18,24 @@ struct bench_result {
   int score = 0;
 };
 
+// The positions every release's benchmark searches.
 const std::vector<const char*>& bench_positions();
-// Searches the position to the given depth (plies) with fresh tables and
-// search state, quietly; the same input always gives the same result.
-bench_result bench_search(const char* fen, int depth);
 
-}  // namespace vesk::r200
+// Runs search() (which sets up a fresh engine and tables, searches and
+// answers its bench_result) quietly: the square masks built, standard output
+// and error captured and dropped, the UCI flag set while it runs and then
+// restored.
+template <class Search>
+bench_result quiet_bench(Search&& search) {
+  init_masks();
+  std::string sink;
+  platform::set_output_capture(&sink, &sink);
+  const bool saved_mode = shell::uci_mode;
+  shell::uci_mode = true;
+  bench_result r = search();
+  shell::uci_mode = saved_mode;
+  platform::set_output_capture(nullptr, nullptr);
+  return r;
+}
+
+}  // namespace vesk::core

@@ -1,10 +1,12 @@
-// The benchmark loop shared by the release benchmarks: fixed-depth searches
-// over fixed positions, node counts per position and the speed.
+// The benchmark loop of the release benchmarks (tools/): fixed-depth
+// searches over fixed positions, node counts per position and the speed.
 #pragma once
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+
+namespace vesk::core {
 
 template <class Positions, class Search>
 int run_bench(int argc, char** argv, const Positions& positions, Search search) {
@@ -23,3 +25,5 @@ int run_bench(int argc, char** argv, const Positions& positions, Search search) 
               secs, total / secs);
   return 0;
 }
+
+}  // namespace vesk::core

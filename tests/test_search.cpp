@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "board_test_util.h"
-#include "core/bench.h"
 #include "core/fen.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/output.h"
+#include "search/bench.h"
 #include "search/hash_table.h"
 #include "search/material.h"
 #include "search/polling.h"

@@ -7,5 +7,6 @@
 #include "releases/r194a/search.h"
 
 int main(int argc, char** argv) {
-  return run_bench(argc, argv, vesk::r194a::bench_positions(), vesk::r194a::bench_search);
+  return vesk::core::run_bench(argc, argv, vesk::core::bench_positions(),
+                               vesk::r194a::bench_search);
 }

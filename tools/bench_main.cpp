@@ -3,9 +3,10 @@
 // the search or the evaluation changes); the speed is what the machine gives.
 //
 //   vesk_bench [DEPTH]      (default 8)
-#include "core/bench.h"
 #include "core/bench_run.h"
+#include "search/bench.h"
 
 int main(int argc, char** argv) {
-  return run_bench(argc, argv, vesk::r200::bench_positions(), vesk::r200::bench_search);
+  return vesk::core::run_bench(argc, argv, vesk::core::bench_positions(),
+                               vesk::r200::bench_search);
 }

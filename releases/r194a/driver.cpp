@@ -172,38 +172,31 @@ move_word iterate(chess& engine) {
 
 // ------------------------------------------------------------ benchmark
 
-const std::vector<const char*>& bench_positions() { return r200::bench_positions(); }
-
-r200::bench_result bench_search(const char* fen, int depth) {
-  core::init_masks();
-  std::string sink;
-  platform::set_output_capture(&sink, &sink);
-  const bool saved_mode = uci_mode;
-  uci_mode = true;
-  chess engine;
-  reset_hash_tables();
-  set_hash_size(16);
-  hash_tables.clear_hash();
-  hash_tables.clear_pawn_hash();
-  init_win_table();
-  alloc_win_table(512);
-  pawn_info = pawn_info_record{};
-  reset_all_search_vars();
-  reset_search_state(engine);
-  const i32 saved_misses = book_misses;
-  book_misses = 3;  // no book
-  set_position(engine, fen);
-  search_vars.limits.fixed_depth = 1;
-  search_vars.limits.depth_limit = depth;
-  iterate(engine);
-  r200::bench_result r;
-  r.nodes = search_vars.nodes;
-  r.best = engine.pv[0][0] ? move_text(engine.pv[0][0]) : "0000";
-  r.score = search_vars.result.score;
-  book_misses = saved_misses;
-  uci_mode = saved_mode;
-  platform::set_output_capture(nullptr, nullptr);
-  return r;
+core::bench_result bench_search(const char* fen, int depth) {
+  return core::quiet_bench([&] {
+    chess engine;
+    reset_hash_tables();
+    set_hash_size(16);
+    hash_tables.clear_hash();
+    hash_tables.clear_pawn_hash();
+    init_win_table();
+    alloc_win_table(512);
+    pawn_info = pawn_info_record{};
+    reset_all_search_vars();
+    reset_search_state(engine);
+    const i32 saved_misses = book_misses;
+    book_misses = 3;  // no book
+    set_position(engine, fen);
+    search_vars.limits.fixed_depth = 1;
+    search_vars.limits.depth_limit = depth;
+    iterate(engine);
+    core::bench_result r;
+    r.nodes = search_vars.nodes;
+    r.best = engine.pv[0][0] ? move_text(engine.pv[0][0]) : "0000";
+    r.score = search_vars.result.score;
+    book_misses = saved_misses;
+    return r;
+  });
 }
 
 }  // namespace vesk::r194a

@@ -134,9 +134,9 @@ move_word ponder_move(const chess& engine);
 
 // ------------------------------------------------------------ benchmark
 
-const std::vector<const char*>& bench_positions();
-// A fixed-depth search of the position (plies) on a fresh engine with fresh
-// tables, quietly and without book; the same input gives the same result.
-r200::bench_result bench_search(const char* fen, int depth);
+// A fixed-depth search of the position (plies; one of core::bench_positions)
+// on a fresh engine with fresh tables, quietly and without book; the same
+// input gives the same result.
+core::bench_result bench_search(const char* fen, int depth);
 
 }  // namespace vesk::r194a
