@@ -33,23 +33,3 @@ void egbb_binding::release() {
 }
 
 }  // namespace vesk::core
-
-namespace vesk::r200 {
-
-egbb_state egbb;
-
-void reset_egbb_state() {
-  egbb.binding.release();
-  egbb.egbb_loaded = 0;
-}
-
-bool load_egbb_library(const std::string& directory, int cache_bytes) {
-  return egbb.binding.load(directory, cache_bytes);
-}
-
-bool probe_bitbases(const position* p, int* score) {
-  if (p == nullptr) return false;
-  return core::probe_bitbases(egbb.binding, *p, score);
-}
-
-}  // namespace vesk::r200

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "board/position.h"
 #include "core/bits.h"
 
 namespace vesk::core {
@@ -82,27 +81,18 @@ inline bool probe_bitbases(const egbb_binding& b, const P& p, int* score) {
   return true;
 }
 
-}  // namespace vesk::core
-
-namespace vesk::r200 {
-
-// The bitbase state of the process.
+// The bitbase state of a release: the library, and the flag its lazy
+// initialisation sets from the loader's answer (the search probes only
+// while it is set).
 struct egbb_state {
-  // Set by the lazy initialisation from the loader's answer; the search
-  // probes only while it is set.
   u8 egbb_loaded = 0;
-  core::egbb_binding binding;
+  egbb_binding binding;
+
+  // Frees the library and clears the flag (program-start state).
+  void reset() {
+    binding.release();
+    egbb_loaded = 0;
+  }
 };
-extern egbb_state egbb;
 
-// Frees the library and clears the flag (program-start state).
-void reset_egbb_state();
-
-// Loads the library from the bitbase directory (the egbb_path setting)
-// with the given cache size; see egbb_binding::load.
-bool load_egbb_library(const std::string& directory, int cache_bytes = core::egbb_cache_bytes);
-
-// Score of p for the side to move from the bitbases; false when not known.
-bool probe_bitbases(const position* p, int* score);
-
-}  // namespace vesk::r200
+}  // namespace vesk::core

@@ -4,8 +4,8 @@
 
 #include "board/gameend.h"
 #include "board/movegen.h"
-#include "core/egbb.h"
 #include "core/zobrist.h"
+#include "search/egbb.h"
 #include "search/eval.h"
 #include "search/hash_table.h"
 #include "search/ordering.h"

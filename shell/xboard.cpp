@@ -1,7 +1,7 @@
 #include "shell/xboard.h"
 
 #include "board/notation.h"
-#include "core/egbb.h"
+#include "search/egbb.h"
 #include "board/gameend.h"
 #include "search/hash_table.h"
 #include "shell/config.h"

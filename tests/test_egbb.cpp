@@ -9,11 +9,11 @@
 #include <string>
 
 #include "core/bits.h"
-#include "core/egbb.h"
 #include "core/fen.h"
 #include "core/tables.h"
 #include "platform/library.h"
 #include "platform/output.h"
+#include "search/egbb.h"
 #include "shell/chess.h"
 
 namespace vp = vesk::platform;

@@ -58,7 +58,7 @@ void clear_killers(chess& engine) {
 
 // ------------------------------------------------------------ bitbases
 
-r200::egbb_state egbb;
+core::egbb_state egbb;
 
 bool load_egbb_library(const std::string& directory, int cache_bytes) {
   return egbb.binding.load(directory, cache_bytes);
@@ -68,10 +68,7 @@ bool probe_bitbases(const position* p, int* score) {
   return core::probe_bitbases(egbb.binding, *p, score);
 }
 
-void reset_egbb_state() {
-  egbb.binding.release();
-  egbb.egbb_loaded = 0;
-}
+void reset_egbb_state() { egbb.reset(); }
 
 // ------------------------------------------------------------ input polling
 

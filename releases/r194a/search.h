@@ -64,7 +64,7 @@ void clear_killers(chess& engine);
 // ------------------------------------------------------------ bitbases
 
 // The bitbase library of release 1.94a (loaded by the lazy initialisations).
-extern r200::egbb_state egbb;
+extern core::egbb_state egbb;
 bool load_egbb_library(const std::string& directory, int cache_bytes = core::egbb_cache_bytes);
 bool probe_bitbases(const position* p, int* score);
 void reset_egbb_state();
