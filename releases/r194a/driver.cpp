@@ -61,7 +61,7 @@ void clear_killers(chess& engine) {
 core::egbb_state egbb;
 
 bool load_egbb_library(const std::string& directory, int cache_bytes) {
-  return egbb.binding.load(directory, cache_bytes);
+  return egbb.binding.load(directory, core::egbb_interface::five_men, cache_bytes);
 }
 
 bool probe_bitbases(const position* p, int* score) {
