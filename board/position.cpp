@@ -27,10 +27,6 @@ void position::set_board_unchecked(const char* fen) {
   phase = phase_of(material_evaluation[black] + material_evaluation[white]);
 }
 
-void print_hex64(u64 v) {
-  platform::out_printf("0x%8x%8x\n", static_cast<unsigned>(v >> 32), static_cast<unsigned>(v));
-}
-
 void position::print_fen() const {
   core::print_fen(board, color, side, castle_rights, ep_square, fifty, ply);
 }

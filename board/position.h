@@ -112,7 +112,6 @@ inline u64 state_key(const position& p) {
   return castle_key(p.castle_rights) ^ ep_key(p.ep_square) ^ side_key(p.side);
 }
 
-void print_hex64(u64 v);
 inline u32 phase_of(i32 material_sum) { return material_sum < 3801 ? 2 : material_sum < 5801 ? 1 : 0; }
 
 }  // namespace vesk::r200

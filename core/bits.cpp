@@ -1,5 +1,7 @@
 #include "core/bits.h"
 
+#include "platform/output.h"
+
 namespace vesk::core {
 
 u64 set_mask[64];
@@ -17,6 +19,10 @@ void init_masks() {
     set_mask[i] = 1ULL << i;
     clear_mask[i] = ~set_mask[i];
   }
+}
+
+void print_hex64(u64 v) {
+  platform::out_printf("0x%8x%8x\n", static_cast<unsigned>(v >> 32), static_cast<unsigned>(v));
 }
 
 }  // namespace vesk::core

@@ -26,6 +26,10 @@ inline constexpr u64 file_h_mask = 0x8080808080808080ULL;
 
 void init_masks();
 
+// Writes "0x", the high and the low 32 bits of v as hexadecimal in fields of
+// eight (blank-padded), and a newline on standard output.
+void print_hex64(u64 v);
+
 // Table-driven scans over the two 32-bit halves (a8 toward h1 order).
 inline constexpr i32 lsb_table[32] = {31, 0,  9,  1,  10, 20, 13, 2,  7,  11, 21,
                                       23, 17, 14, 3,  25, 30, 8,  19, 12, 6,  22,
