@@ -1,6 +1,7 @@
 // The board of release 2.00.
 #pragma once
 #include "board/move.h"
+#include "board/piece_values.h"
 #include "core/attacks.h"
 #include "core/board_ops.h"
 #include "core/core_types.h"
@@ -9,8 +10,6 @@
 namespace vesk::r200 {
 
 using namespace vesk::core;
-
-inline constexpr i32 piece_value[7] = {0, 100, 325, 325, 500, 975, 10000};
 
 // Key history capacity; moves are refused well before it is reached.
 inline constexpr int history_capacity = 2048;
@@ -111,8 +110,6 @@ class position {
 inline u64 state_key(const position& p) {
   return castle_key(p.castle_rights) ^ ep_key(p.ep_square) ^ side_key(p.side);
 }
-
-inline u32 phase_of(i32 material_sum) { return material_sum < 3801 ? 2 : material_sum < 5801 ? 1 : 0; }
 
 }  // namespace vesk::r200
 
