@@ -39,12 +39,17 @@ F hook(const char* name, const vesk::core::egbb_binding& b = r200::egbb.binding)
   return reinterpret_cast<F>(sym);
 }
 
-class Egbb : public ::testing::Test {
+// Positions need the masks and attack tables.
+class WithTables : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     vesk::core::init_masks();
     vesk::core::build_attack_tables();
   }
+};
+
+class Egbb : public WithTables {
+ protected:
   void SetUp() override { r200::reset_egbb_state(); }
   void TearDown() override { r200::reset_egbb_state(); }
 
@@ -197,12 +202,8 @@ TEST_F(Egbb, NothingLoadedNothingProbed) {
 
 // ------------------------------------------------ 1.73 to 1.85: two pieces
 
-class Egbb185 : public ::testing::Test {
+class Egbb185 : public WithTables {
  protected:
-  static void SetUpTestSuite() {
-    vesk::core::init_masks();
-    vesk::core::build_attack_tables();
-  }
   void SetUp() override {
     r185::set_ini_defaults();
     r185::reset_egbb_state();

@@ -11,16 +11,6 @@
 
 namespace vesk::r194a {
 
-using core::first_killer_score;
-using core::hash_move_score;
-using core::history_offset;
-using core::history_score_cap;
-using core::king_capture_score;
-using core::safe_capture_bonus;
-using core::second_killer_score;
-using core::unsafe_capture_offset;
-using core::winning_capture_bonus;
-
 inline bool is_tactical(move_word m) { return move_captured(m) != 0 || move_promotion(m) != 0; }
 
 using core::field_value;
