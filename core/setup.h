@@ -15,16 +15,20 @@
 
 namespace vesk::core {
 
-// True when the FEN text describes a position that can be played from.
-inline bool fen_is_playable(const char* fen) {
+// Why the FEN text describes no position that can be played from (see
+// position_problem), or nullptr when it does.
+inline const char* fen_problem(const char* fen) {
   u8 b[64], c[64];
   u32 s, xs, cr;
   i32 ep;
   fen_reader reader;
   reader.set_fen_text(fen ? fen : "");
   reader.parse_fen(b, c, &s, &xs, &cr, &ep);
-  return position_problem(b, c) == nullptr;
+  return position_problem(b, c);
 }
+
+// True when the FEN text describes a position that can be played from.
+inline bool fen_is_playable(const char* fen) { return fen_problem(fen) == nullptr; }
 
 // The set-up of a FEN text that is a playable position (see position_problem)
 // by the record's set_board_unchecked; false, and the position as it was, for
