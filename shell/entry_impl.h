@@ -1,4 +1,5 @@
-// Program entry and first-command loop shared by releases 2.00 and 1.94a.
+// Program entry and first-command loop shared by releases 2.00 and 1.94a,
+// over the release type R (shell/release.h).
 #pragma once
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +8,9 @@
 #include "core/line_io.h"
 #include "platform/clock.h"
 #include "platform/output.h"
+#include "core/polling.h"
+#include "shell/uci_impl.h"
+#include "shell/xboard_impl.h"
 
 namespace vesk::shell {
 
@@ -14,7 +18,6 @@ namespace vesk::shell {
 // through the platform reader, which keeps no read-ahead from polling.
 inline void set_unbuffered_io() { std::setvbuf(stdout, nullptr, _IONBF, 0); }
 
-// R supplies version, author_line, engine, enter_uci, enter_xboard and create.
 template <class R>
 struct program_entry {
   using engine_t = typename R::engine;
@@ -24,13 +27,18 @@ struct program_entry {
     if (str_equal(line, "uci")) {
       uci_mode = true;
       set_unbuffered_io();
-      R::enter_uci(engine);  // never returns
-      std::exit(0);
+      r200::enable_input_polling();
+      R::set_command_handler(&uci_protocol<R>::command);
+      uci_protocol<R>::main_loop(engine);
     }
     if (str_equal(line, "xb") || str_equal(line, "xboard")) {
       uci_mode = false;
-      R::enter_xboard(engine);  // lazy initialisation, the empty line and the loop
-      std::exit(0);
+      xboard_protocol<R>::lazy_init(engine);
+      set_unbuffered_io();
+      r200::enable_input_polling();
+      R::set_command_handler(&xboard_protocol<R>::command);
+      platform::write_out("\n");
+      xboard_protocol<R>::main_loop(engine);
     }
     if (starts_with(line, "create")) {
       R::create(engine, line);
@@ -48,14 +56,14 @@ struct program_entry {
     }
   }
 
+  // The banner, the random seed, the square masks and the one engine object
+  // of the process, then the first-command loop.
   [[noreturn]] static void run() {
-    platform::out_printf("Vesk %s (UCI/Winboard Chess engine)\n", R::version);
-    platform::write_out(R::author_line);
+    platform::out_printf("Vesk %s (UCI/Winboard Chess engine)\n", R::about.version);
+    platform::write_out(R::about.author_line);
     std::srand(static_cast<unsigned>(platform::calendar_seconds()));
     core::init_masks();
-    engine_t* engine = new engine_t;
-    R::set_engine(engine);
-    first_command_loop(*engine);
+    first_command_loop(*new engine_t);
   }
 };
 

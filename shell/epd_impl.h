@@ -1,5 +1,5 @@
 // EPD test suites, shared by releases 2.00 and 1.94a: the loader, the field
-// splitter and the runner over a release traits type R.
+// splitter and the runner over a release type R (shell/release.h).
 #pragma once
 #include <cstdio>
 #include <cstring>
@@ -117,12 +117,12 @@ void run_epd(typename R::engine& engine, const std::function<void()>& before_sea
         end_of_ops = true;
       }
       platform::out_printf("%s\n", field);
-      const auto m = R::san(engine, field);
+      const auto m = engine.san_to_move(field);
       if (m && count < 5) moves[count++] = m;
     }
-    R::print_board(engine);
+    engine.pos->print_board();
     R::clear_hash_tables();
-    R::before_epd_search(engine);
+    if constexpr (requires { R::before_epd_search(engine); }) R::before_epd_search(engine);
     R::reset_search_state(engine);
     R::search().limits.analyse = 1;
     if (before_search) before_search();

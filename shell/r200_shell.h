@@ -1,85 +1,84 @@
-// What the shared protocol code (shell/uci_impl.h, shell/xboard_impl.h,
-// shell/entry_impl.h) needs to know of release 2.00.
+// Release 2.00 as the shared protocol shell sees it (shell/release.h): its
+// description, and the type r200_shell with the hooks the UCI, xboard, EPD
+// and entry code call on its engine and search.
 #pragma once
-#include <functional>
 #include <string>
 
 #include "board/move.h"
-#include "board/position.h"
+#include "search/polling.h"
+#include "search/search.h"
 #include "search/state.h"
+#include "shell/chess.h"
+#include "shell/release.h"
+#include "shell/uci_impl.h"
+#include "shell/xboard_impl.h"
 
 namespace vesk::r200 {
 
-class chess;
+inline constexpr const char* epd_suites[] = {
+    "c:\\chess\\epd\\mates.epd",    "c:\\chess\\epd\\datanew.epd",    "c:\\chess\\epd\\wacnew.epd",
+    "c:\\chess\\epd\\pawntest.epd", "c:\\chess\\epd\\undermined.epd", "c:\\chess\\epd\\silent.epd",
+    "c:\\chess\\epd\\rhun-pos.epd", "c:\\chess\\epd\\tsp3.epd",       "c:\\chess\\epd\\KadoEG.epd"};
 
-// The moves the xboard handler made on the engine's position, for "undo".
-struct undo_stack {
-  undo_record records[history_capacity];
-  int count = 0;
+inline constexpr shell::release_description description{
+    .version = "2.00",
+    .author_line = "Quentor Halvik Drusse -- October 16 2009\n",
+    .author = "Quentor Halvik Drusse",
+    .book_file_option = "Vesk198.bin",
+    .epd_suites = epd_suites,
+    .uci_hard_factor = 0.25,
+    .xboard_hard_factor = 0.25,
+    .resign_score = -1200,
+    .material_table_entries = 1024,
+    .go_time_text = nullptr,
+    .resign_value_text = nullptr,
+    .hint_text = nullptr,
+    .ponder_hit_text = nullptr,
+    .ponder_miss_text = nullptr,
 };
-extern undo_stack xboard_undo;
 
 struct r200_shell {
   using engine = chess;
   using move_type = move_word;
-  static constexpr const char* version = "2.00";
-  static constexpr const char* author_line = "Quentor Halvik Drusse -- October 16 2009\n";
-  static constexpr const char* book_file_option = "Vesk198.bin";
-  // UCI "go".
-  static constexpr double go_hard_factor = 0.25;
-  static constexpr bool go_prints_time = false;
-  // xboard.
-  static constexpr double time_hard_factor = 0.25;
-  static constexpr int resign_score = -1200;
-  static constexpr bool print_last_value = false;
-  static constexpr bool print_hint = false;
-  static constexpr bool print_ponder_result = false;
-  static constexpr bool knows_see = true;
-  static constexpr bool ping_is_prefix = false;
-  static constexpr bool bare_move_prints_key = true;
-  static constexpr bool has_perft = true;
-  static constexpr bool holds_san = false;
-  static constexpr bool knows_eval = false;
-  static constexpr int suite_count = 9;
+  static constexpr const shell::release_description& about = description;
 
   static search_state& search() { return search_vars; }
-  static i32 search_score() { return search_vars.result.score; }
-  static void reset_search_state(engine& e);
-  static void reset_all_limits(engine& e);
-  static void update_search_clock();
-  static void iterate(engine& e);
-  static bool set_position(engine& e, const char* fen);
-  static void uci_lazy_init(engine& e, int hash_megabytes, bool keep_position);
-  static void xboard_lazy_init(engine& e);
+  static void reset_search_state(chess& e) { r200::reset_search_state(e); }
+  static void update_search_clock() { r200::update_search_clock(); }
+  static void iterate(chess& e) { r200::iterate(e); }
+  static bool set_position(chess& e, const char* fen) { return r200::set_position(e, fen); }
+  static move_word best_move(chess& e);
+  static move_word ponder_move(chess& e);
+  static std::string move_text(move_word m) { return r200::move_text(m); }
+
+  static void uci_lazy_init(chess& e, int hash_megabytes, bool keep_position);
+  static void xboard_lazy_init(chess& e);
   static void clear_hash_tables();
-  static void reset_book_misses(engine& e);
-  static void reset_book_misses_on_new(engine&) {}
-  static move_word best_move(engine& e);
-  static move_word ponder_move(engine& e);
-  static std::string move_text(move_word m);
-  static bool white_to_move(engine& e);
-  static int ply(engine& e);
-  // Plays coordinate text and keeps the move for "undo".
-  static bool play(engine& e, const char* text);
-  static void play_quietly(engine& e, const char* text);
-  static bool make(engine& e, move_word m);
-  static bool take_back(engine& e);
-  static void forget_moves(engine& e);
-  static bool check_game_end(engine& e);
-  static void print_board(engine& e);
-  static void print_fen(engine& e);
-  static void print_key(engine& e);
-  static void perft(engine& e, int depth);
-  // EPD suite n; before_search is called as each of its searches starts.
-  static void run_suite(engine& e, int n, const std::function<void()>& before_search);
-  static void after_analysis(engine&) {}
-  static void before_epd_search(engine&) {}
-  static move_word san(engine& e, const char* text);
-  static void on_dir(engine&, const std::string&) {}
-  static void on_ping(const std::string&) {}
-  static void on_computer() {}
-  static void on_san(engine&, const std::string&) {}
-  static void on_eval(engine&) {}
+  static void reset_book_misses(chess& e) { e.book_misses = 0; }
+
+  // Moves the xboard handler makes go on its undo stack; "undo" takes them
+  // back and a new position empties it.
+  static bool play(chess& e, const char* text);
+  static bool make(chess& e, move_word m);
+  static bool take_back(chess& e);
+  static void forget_moves(chess& e);
+  static bool check_game_end(chess& e) { return e.check_game_end(); }
+  // After a bare coordinate move.
+  static void print_key(chess& e) { print_hex64(e.pos->hash_key); }
+  // "perft N", held while a search runs.
+  static void xboard_commands(shell::xboard_table<chess>& table);
+
+  static void set_command_handler(command_handler handler) { r200::set_command_handler(handler); }
+  // The first line "create": the database builder's dialogue.
+  static void create(chess& e, const char* line);
 };
+
+using uci_protocol = shell::uci_protocol<r200_shell>;
+using xboard_protocol = shell::xboard_protocol<r200_shell>;
+
+// Banner, engine object and the first-command loop; never returns.
+[[noreturn]] int program_main();
+// UCI and xboard state and the undo stack as at program start (for tests).
+void reset_shell_state();
 
 }  // namespace vesk::r200

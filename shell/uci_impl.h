@@ -1,7 +1,8 @@
-// The UCI side shared by releases 2.00 and 1.94a: the loop, the dispatcher,
-// "go", "position", "setoption", "bestmove" and the option table.  A
-// release supplies a traits type R (see shell/r200_shell.h) with its engine,
-// search state, texts and the few rules where it differs.
+// The UCI side shared by releases 2.00 and 1.94a: the loop, the command
+// table, "go", "position", "setoption", "bestmove" and the option table.
+// The release type R is described in shell/release.h; where the releases
+// differ (texts, the share of time the hard limit may take, the default
+// BookFile) its description says.
 #pragma once
 #include <cinttypes>
 #include <cstdlib>
@@ -13,6 +14,10 @@
 #include "core/line_io.h"
 #include "core/notation.h"
 #include "platform/output.h"
+#include "board/notation.h"
+#include "core/setup.h"
+#include "shell/command_table.h"
+#include "shell/release.h"
 
 namespace vesk::shell {
 
@@ -85,7 +90,7 @@ struct uci_protocol {
         {"Hash", true, "32", "spin", "min 1 max 128", {}, false},
         {"Ponder", true, "false", "check", "", {}, false},
         {"OwnBook", true, "true", "check", "", {}, false},
-        {"BookFile", true, R::book_file_option, "string", "", {}, false},
+        {"BookFile", true, R::about.book_file_option, "string", "", {}, false},
     };
     return table;
   }
@@ -201,16 +206,16 @@ struct uci_protocol {
       s.limits.depth_limit = 2 * mate - 1;
     }
     go_times t;
-    const bool white_to_move = R::white_to_move(engine);
+    const bool white_to_move = engine.pos->side == core::white;
     t.own_time = white_to_move ? wtime : btime;
     t.increment = white_to_move ? winc : binc;
     t.movetime = movetime;
     t.movestogo = movestogo;
     t.ponder_option = option_bool("Ponder");
-    if (R::go_prints_time) platform::out_printf("time = %g\n", t.own_time);
+    print_release_line(R::about.go_time_text, t.own_time);
     bool limited;
     double soft, hard;
-    go_time_limits(t, R::go_hard_factor, &limited, &soft, &hard);
+    go_time_limits(t, R::about.uci_hard_factor, &limited, &soft, &hard);
     if (limited) {
       s.limits.time_limited = 1;
       s.limits.soft_limit = soft;
@@ -260,13 +265,7 @@ struct uci_protocol {
       if (!text.empty()) text.erase(0, 1);
       if (moves && moves > fen)
         text.resize(static_cast<size_t>(moves - fen - 4 > 0 ? moves - fen - 4 : 0));
-      core::fen_reader reader;
-      reader.set_fen_text(text.c_str());
-      core::u8 b[64], c[64];
-      core::u32 side, xside, rights;
-      core::i32 ep;
-      reader.parse_fen(b, c, &side, &xside, &rights, &ep);
-      if (const char* problem = core::position_problem(b, c)) {
+      if (const char* problem = core::fen_problem(text.c_str())) {
         send("info string illegal position (%s): %s", problem, text.c_str());
         state().no_position = true;  // the old position is not the interface's
         return;
@@ -286,7 +285,7 @@ struct uci_protocol {
       while (*p && *p != ' ') ++p;
       std::string word(start, static_cast<size_t>(p - start));
       if (word.size() > 5) word.resize(5);
-      R::play_quietly(engine, word.c_str());
+      engine.play(word.c_str());
     }
   }
 
@@ -302,46 +301,69 @@ struct uci_protocol {
     option_set(n.c_str(), value + 6);
   }
 
-  static void dispatch(engine_t& engine, const char* line) {
+  using handler = void (*)(engine_t& engine, const char* line);
+
+  // "go", "position" and "setoption" are ignored while a search runs or its
+  // "bestmove" is owed.
+  static const command_table<handler>& commands() {
+    using enum match;
+    static const command_table<handler> table = {
+        {"isready", exact, &isready},
+        {"go", prefix, [](engine_t& engine, const char* line) {
+           if (busy()) return;
+           lazy_init(engine);
+           go(engine, line);
+         }},
+        {"ponderhit", exact, &ponderhit},
+        {"position", prefix, [](engine_t& engine, const char* line) {
+           if (!busy()) position(engine, line);
+         }},
+        {"quit", exact, [](engine_t&, const char*) { std::exit(0); }},
+        {"setoption", prefix, [](engine_t&, const char* line) {
+           if (!busy()) setoption(line);
+         }},
+        {"stop", exact, &stop},
+        {"ucinewgame", exact, &new_game},
+    };
+    return table;
+  }
+
+  static void isready(engine_t& engine, const char*) {
+    if (!busy()) lazy_init(engine);
+    platform::write_out("readyok\n");
+  }
+
+  // While the search runs it goes on under its time limits; after an
+  // endless one has ended, its "bestmove" now.
+  static void ponderhit(engine_t& engine, const char*) {
     uci_state& st = state();
-    auto& s = R::search();
-    if (str_equal(line, "isready")) {
-      if (!busy()) lazy_init(engine);
-      platform::write_out("readyok\n");
-    } else if (starts_with(line, "go")) {
-      if (busy()) return;
-      lazy_init(engine);
-      go(engine, line);
-    } else if (str_equal(line, "ponderhit")) {
-      if (st.search_running) {
-        s.limits.no_stop = 0;
-        st.await_signal = false;
-      } else if (st.bestmove_pending) {
-        bestmove(engine);
-        st.bestmove_pending = false;
-      }
-    } else if (starts_with(line, "position")) {
-      if (busy()) return;
-      position(engine, line);
-    } else if (str_equal(line, "quit")) {
-      std::exit(0);
-    } else if (starts_with(line, "setoption")) {
-      if (busy()) return;
-      setoption(line);
-    } else if (str_equal(line, "stop")) {
-      if (st.search_running) {
-        st.await_signal = false;
-        s.stop_requested = 1;
-      } else if (st.bestmove_pending) {
-        bestmove(engine);
-        st.bestmove_pending = false;
-      }
-    } else if (str_equal(line, "ucinewgame")) {
-      if (busy() || !st.lazy_init_done) return;
-      R::clear_hash_tables();
-      R::reset_book_misses(engine);
+    if (st.search_running) {
+      R::search().limits.no_stop = 0;
+      st.await_signal = false;
+    } else if (st.bestmove_pending) {
+      bestmove(engine);
+      st.bestmove_pending = false;
     }
   }
+
+  static void stop(engine_t& engine, const char*) {
+    uci_state& st = state();
+    if (st.search_running) {
+      st.await_signal = false;
+      R::search().stop_requested = 1;
+    } else if (st.bestmove_pending) {
+      bestmove(engine);
+      st.bestmove_pending = false;
+    }
+  }
+
+  static void new_game(engine_t& engine, const char*) {
+    if (busy() || !state().lazy_init_done) return;
+    R::clear_hash_tables();
+    R::reset_book_misses(engine);
+  }
+
+  static void dispatch(engine_t& engine, const char* line) { commands().run(line, engine, line); }
 
   static void command(engine_t& engine) {
     static char line[65536];
@@ -357,8 +379,8 @@ struct uci_protocol {
     st.bestmove_pending = false;
     R::reset_search_state(engine);
     R::set_position(engine, core::start_fen);
-    send("id name Vesk v%s", R::version);
-    send("id author Quentor Halvik Drusse");
+    send("id name Vesk v%s", R::about.version);
+    send("id author %s", R::about.author);
     options_reset();
     options_print();
     send("uciok");

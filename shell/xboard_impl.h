@@ -1,9 +1,9 @@
-// The xboard side shared by releases 2.00 and 1.94a: the loop, the handler
-// with pondering, analysis and the hold-back rule for commands that arrive
-// while a search runs.  A release supplies a traits type R (see
-// shell/r200_shell.h) with its engine, search state, texts and the rules
-// where it differs.
+// The xboard side shared by releases 2.00 and 1.94a: the loop, the command
+// table with its handlers, pondering, analysis and the hold-back rule for
+// commands that arrive while a search runs.  The release type R is
+// described in shell/release.h.
 #pragma once
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -14,6 +14,9 @@
 #include "core/notation.h"
 #include "core/setup.h"
 #include "platform/output.h"
+#include "shell/command_table.h"
+#include "shell/epd_impl.h"
+#include "shell/release.h"
 
 namespace vesk::shell {
 
@@ -35,7 +38,9 @@ struct game_view {
     fifty = p.fifty;
     ply = p.ply;
   }
-  void print_fen() const { core::print_fen(board, color, side, castle_rights, ep_square, fifty, ply); }
+  void print_fen() const {
+    core::print_fen(board, color, side, castle_rights, ep_square, fifty, ply);
+  }
   void print_board() const { platform::write_out(core::board_diagram(board, color)); }
 };
 
@@ -92,9 +97,44 @@ inline int number_at(const std::string& line, size_t index) {
   return index < line.size() ? std::atoi(line.c_str() + index) : 0;
 }
 
+// What becomes of a command that arrives while a search runs (the handler is
+// then re-entered from the input poll).  A command that would change the
+// position the search walks, or start a second search, is held: the search
+// is stopped and the command carried out once it has returned.
+enum class in_search : std::uint8_t {
+  run,                    // carried out at once
+  hold,                   // held until the search has returned
+  hold_unless_pondering,  // the opponent's move: at once when a ponder search waits for it
+};
+
+struct xboard_row {
+  in_search during_search = in_search::run;
+  // Refused with a message while there is no position (after a refused "setboard").
+  bool needs_position = false;
+};
+
+template <class Engine>
+using xboard_handler = void (*)(Engine& engine, const std::string& line);
+template <class Engine>
+using xboard_table = command_table<xboard_handler<Engine>, xboard_row>;
+
+inline constexpr xboard_row row_held{in_search::hold, false};
+inline constexpr xboard_row row_on_position{in_search::run, true};
+inline constexpr xboard_row row_held_on_position{in_search::hold, true};
+
+// The search reset as under UCI, which clears every search limit as well.
+template <class R>
+void reset_search_and_limits(typename R::engine& engine) {
+  const bool saved = uci_mode;
+  uci_mode = true;
+  R::reset_search_state(engine);
+  uci_mode = saved;
+}
+
 template <class R>
 struct xboard_protocol {
   using engine_t = typename R::engine;
+  using table_t = xboard_table<engine_t>;
 
   static xboard_state& state() {
     static xboard_state s;
@@ -102,6 +142,63 @@ struct xboard_protocol {
   }
 
   static void reset() { state() = xboard_state{}; }
+
+  // The rows both releases share, in the order they are tried.  A word that a
+  // release does not act on is ignored here; the release's xboard_commands
+  // gives such rows their handlers (and changes any other row it has its own).
+  static table_t shared_commands() {
+    using enum match;
+    auto ignore = [](engine_t&, const std::string&) {};
+    return {
+        {"usermove", prefix, &opponent_move, {in_search::hold_unless_pondering, true},
+         &game_goes_on},
+        {"quit", exact, [](engine_t&, const std::string&) { std::exit(0); }},
+        {"see", exact, ignore},
+        {"protover", prefix, &protover},
+        {"dir", prefix, ignore},
+        {"ping", exact, ignore},
+        {"palyother", exact, ignore},
+        {"computer", exact, ignore},
+        {"test", prefix, &test_suite, row_held},
+        {"fen", exact, &show_fen, row_on_position},
+        {"san", prefix, ignore},
+        {"display", exact, &display},
+        {"level", prefix, &level},
+        {"new", exact, &new_game, row_held},
+        {"gen", exact, ignore},
+        {"eval", exact, ignore},
+        {"force", exact, &force},
+        {"hard", exact, [](engine_t&, const std::string&) { state().ponder_enabled = true; }},
+        {"easy", exact, [](engine_t&, const std::string&) { state().ponder_enabled = false; }},
+        {"analyze", exact, &analyze_command, row_held},
+        {"exit", exact, &exit_analysis},
+        {"post", exact, ignore},  // thinking lines are always printed
+        {"nopost", exact, ignore},
+        {"go", exact, &engine_go, row_held_on_position},
+        {"sd", prefix, &depth_limit},
+        {"time", prefix, &engine_clock},
+        {"otim", prefix, ignore},
+        {"setboard", prefix, &setboard, row_held},
+        {"sb", prefix, &setboard, row_held},
+        {"result", prefix, &game_result},
+        {"st", prefix, &move_time},
+        {"undo", exact, &undo, row_held_on_position},
+        {"perft", prefix, ignore},
+        {"(move)", move_text, &bare_move, row_held_on_position},
+    };
+  }
+
+  // The table of release R.
+  static const table_t& commands() {
+    static const table_t table = [] {
+      table_t t = shared_commands();
+      if constexpr (requires { R::xboard_commands(t); }) R::xboard_commands(t);
+      return t;
+    }();
+    return table;
+  }
+
+  static bool game_goes_on() { return !state().game_over; }
 
   static bool adjudicate(engine_t& engine) {
     state().game_over = R::check_game_end(engine);
@@ -112,6 +209,10 @@ struct xboard_protocol {
     if (state().lazy_init_done) return;
     state().lazy_init_done = true;
     R::xboard_lazy_init(engine);
+  }
+
+  static void forget_moves(engine_t& engine) {
+    if constexpr (requires { R::forget_moves(engine); }) R::forget_moves(engine);
   }
 
   // Runs the search driver on the engine's position as it stands, which is
@@ -131,19 +232,72 @@ struct xboard_protocol {
     const auto m = R::best_move(engine);
     if (!m || !R::make(engine, m)) return false;
     send("move %s", R::move_text(m).c_str());
-    if (state().display_board) R::print_board(engine);
+    if (state().display_board) engine.pos->print_board();
     return !adjudicate(engine);
+  }
+
+  // Sends the move, then makes it; `failure` is written when it cannot be made.
+  static bool send_and_make(engine_t& engine, typename R::move_type m, const char* failure) {
+    send("move %s", R::move_text(m).c_str());
+    if (R::make(engine, m)) return true;
+    platform::write_out(failure);
+    return false;
   }
 
   static bool is_usermove(const std::string& line) { return starts_with(line, "usermove"); }
 
-  // Commands that would change the position or start a search.
-  static bool must_wait_for_search(const std::string& line) {
-    if (is_usermove(line)) return !state().game_over;
-    return line == "new" || starts_with(line, "setboard") || starts_with(line, "sb") ||
-           line == "undo" || line == "go" || line == "analyze" || starts_with(line, "test") ||
-           (R::has_perft && starts_with(line, "perft")) ||
-           (R::holds_san && starts_with(line, "san")) || core::is_move_text(line.c_str());
+  // Whether the line, arriving while a search runs, waits until it has returned.
+  static bool waits_for_search(const std::string& line) {
+    const auto* row = commands().find(line);
+    if (!row) return false;
+    switch (row->data.during_search) {
+      case in_search::run:
+        return false;
+      case in_search::hold:
+        return true;
+      case in_search::hold_unless_pondering:
+        return !state().pondering;
+    }
+    return false;
+  }
+
+  // "usermove": the move text starts at the tenth character.
+  static void opponent_move(engine_t& engine, const std::string& line) {
+    xboard_state& xb = state();
+    auto& s = R::search();
+    auto& lim = s.limits;
+    const std::string text = line.size() > 9 ? line.substr(9) : std::string();
+    if (xb.depth > 1 && xb.pondering) {
+      // The opponent answered while we pondered.
+      xb.usermove = text;
+      if (xb.force_while_pondering) {
+        // The GUI asked for force mode meanwhile: the ponder search ends
+        // as on a miss, the move is played and the engine does not answer.
+        xb.ponder_miss = true;
+        s.stop_requested = 1;
+        xb.pondering = false;
+        xb.await_signal = false;
+        lim.no_stop = 0;
+        return;
+      }
+      if (text == xb.ponder_move) {
+        xb.ponder_miss = false;
+        s.stop_requested = 0;
+        xb.shown = xb.ponder_root;  // the expected reply is now the game's move
+        print_release_line(R::about.ponder_hit_text);
+      } else {
+        xb.ponder_miss = true;
+        s.stop_requested = 1;
+        print_release_line(R::about.ponder_miss_text);
+      }
+      xb.pondering = false;
+      xb.force_mode = false;
+      xb.await_signal = false;
+      lim.no_stop = 0;
+      return;
+    }
+    xb.usermove = text;
+    user_move(engine, text);
   }
 
   static void user_move(engine_t& engine, std::string text) {
@@ -159,7 +313,7 @@ struct xboard_protocol {
         s.stop_requested = 1;
         return;
       }
-      if (xb.display_board) R::print_board(engine);
+      if (xb.display_board) engine.pos->print_board();
 
       R::reset_search_state(engine);
       xb.search_running = true;
@@ -168,10 +322,10 @@ struct xboard_protocol {
       xb.search_running = false;
       xb.force_mode = false;
       if (xb.game_over) return;  // "result" arrived meanwhile: no move after the end
-      if (R::search_score() <= R::resign_score) {
+      if (R::search().result.score <= R::about.resign_score) {
         xb.game_over = true;
-        if (R::print_last_value) platform::out_printf("last value = %d\n", R::search_score());
-        platform::write_out(R::white_to_move(engine) ? "0-1 {Vesk as White resigns}\n"
+        print_release_line(R::about.resign_value_text, R::search().result.score);
+        platform::write_out(engine.pos->side == core::white ? "0-1 {Vesk as White resigns}\n"
                                                      : "1-0 {Vesk as Black resigns}\n");
         return;
       }
@@ -185,7 +339,7 @@ struct xboard_protocol {
         xb.ponder_root.take(*engine.pos);
         xb.ponder_move = R::move_text(reply);
         xb.force_while_pondering = false;
-        if (R::print_hint) platform::out_printf("Vesk's Hint: %s\n", xb.ponder_move.c_str());
+        print_release_line(R::about.hint_text, xb.ponder_move.c_str());
         R::reset_search_state(engine);
         s.limits.no_stop = 1;
         xb.pondering = true;
@@ -217,7 +371,8 @@ struct xboard_protocol {
     }
   }
 
-  static void engine_go(engine_t& engine) {
+  // "go": the engine's move, without a resignation test or pondering.
+  static void engine_go(engine_t& engine, const std::string&) {
     xboard_state& xb = state();
     if (xb.game_over) return;
     R::reset_search_state(engine);
@@ -228,16 +383,12 @@ struct xboard_protocol {
     xb.force_mode = false;
     if (xb.game_over) return;
     const auto m = R::best_move(engine);
-    if (!m) return;
-    send("move %s", R::move_text(m).c_str());
-    if (!R::make(engine, m)) {
-      platform::write_out("go: illegal.\n");
-      return;
-    }
-    if (xb.display_board) R::print_board(engine);
+    if (!m || !send_and_make(engine, m, "go: illegal.\n")) return;
+    if (xb.display_board) engine.pos->print_board();
     adjudicate(engine);
   }
 
+  // A line that is a coordinate move: played, then answered unless in force mode.
   static void bare_move(engine_t& engine, const std::string& line) {
     xboard_state& xb = state();
     std::strncpy(engine.move_text, line.c_str(), sizeof engine.move_text - 1);
@@ -246,9 +397,9 @@ struct xboard_protocol {
       platform::out_printf("Illegal move: %s\n", line.c_str());
       return;
     }
-    if (xb.display_board) R::print_board(engine);
+    if (xb.display_board) engine.pos->print_board();
     if (adjudicate(engine)) return;
-    if (R::bare_move_prints_key) R::print_key(engine);
+    if constexpr (requires { R::print_key(engine); }) R::print_key(engine);
     if (xb.force_mode) return;
     R::reset_search_state(engine);
     xb.search_running = true;
@@ -257,36 +408,37 @@ struct xboard_protocol {
     R::update_search_clock();
     if (xb.game_over) return;
     const auto m = R::best_move(engine);
-    if (!m) return;
-    send("move %s", R::move_text(m).c_str());
-    if (!R::make(engine, m)) {
-      platform::write_out("xb_command: illegal.\n");
-      return;
-    }
-    adjudicate(engine);
+    if (m && send_and_make(engine, m, "xb_command: illegal.\n")) adjudicate(engine);
   }
 
-  static void set_board(engine_t& engine, const std::string& fen) {
+  // "setboard FEN" and "sb FEN".
+  static void setboard(engine_t& engine, const std::string& line) {
     xboard_state& xb = state();
+    const size_t at = starts_with(line, "setboard") ? 9 : 3;
+    const std::string fen = line.size() > at ? line.substr(at) : std::string();
     lazy_init(engine);
     if (!R::set_position(engine, fen.c_str())) {
       platform::write_out("tellusererror Illegal position\n");
       xb.no_position = true;  // the old position is not the interface's
       xb.force_mode = true;
       xb.game_over = false;  // moves get their answer: there is no position
-      R::forget_moves(engine);
+      forget_moves(engine);
       return;
     }
     xb.no_position = false;
     R::clear_hash_tables();
-    R::reset_all_limits(engine);
+    reset_search_and_limits<R>(engine);
     if (xb.fixed_move_time) apply_move_time();  // the time control stays
     xb.force_mode = true;
     xb.game_over = false;
-    R::forget_moves(engine);
-    R::reset_book_misses_on_new(engine);
-    R::print_board(engine);
+    forget_moves(engine);
+    if constexpr (requires { R::on_set_board(engine); }) R::on_set_board(engine);
+    engine.pos->print_board();
     resume_analysis(engine);
+  }
+
+  static void analyze_command(engine_t& engine, const std::string&) {
+    if (!state().analyzing) analyze(engine);
   }
 
   static void analyze(engine_t& engine) {
@@ -306,7 +458,7 @@ struct xboard_protocol {
       s.limits.no_stop = 1;
       s.limits.analyse = 1;
       run_search(engine);
-      R::after_analysis(engine);
+      if constexpr (requires { R::after_analysis(engine); }) R::after_analysis(engine);
       if (!xb.has_held) {
         xb.analyzing = false;
         break;
@@ -330,14 +482,11 @@ struct xboard_protocol {
     if (xb.analyzing && !xb.analysis_running) analyze(engine);
   }
 
-  // Commands that need the game's position.  "analyze" is not among them:
-  // without a position it waits for one.
-  static bool needs_position(const std::string& line) {
-    if (is_usermove(line)) return !state().game_over;
-    return line == "go" || line == "undo" || line == "fen" || line == "display" ||
-           (R::has_perft && starts_with(line, "perft")) ||
-           (R::holds_san && starts_with(line, "san")) || (R::knows_eval && line == "eval") ||
-           core::is_move_text(line.c_str());
+  static void exit_analysis(engine_t&, const std::string&) {
+    state().force_mode = false;
+    state().analyzing = false;
+    R::search().stop_requested = 1;
+    platform::write_out("Analyze stopped\n");
   }
 
   static void refuse_without_position(const std::string& line) {
@@ -358,8 +507,14 @@ struct xboard_protocol {
     lim.hard_limit = state().move_time;
   }
 
+  static void move_time(engine_t&, const std::string& line) {
+    state().fixed_move_time = true;
+    state().move_time = number_at(line, 2);
+    apply_move_time();
+  }
+
   // level MPS BASE INC; BASE may be minutes or minutes:seconds and is not used.
-  static void level(const std::string& line) {
+  static void level(engine_t&, const std::string& line) {
     auto& s = R::search();
     const std::vector<std::string> w = split_words(line);
     const int mps = w.size() > 1 ? std::atoi(w[1].c_str()) : 0;
@@ -371,170 +526,112 @@ struct xboard_protocol {
     state().fixed_move_time = false;
   }
 
-  static void dispatch(engine_t& engine, const std::string& line) {
+  // "time N": the engine's clock in centiseconds.
+  static void engine_clock(engine_t& engine, const std::string& line) {
+    auto& lim = R::search().limits;
+    const double t = number_at(line, 5) * 0.01;
+    lim.time_limited = 1;
+    lim.fixed_depth = 0;
+    // Under "st" the clock changes nothing: the time per move is fixed.
+    if (!state().fixed_move_time)
+      xb_time_limits(t, engine.pos->ply, lim.moves_per_control, lim.increment,
+                     R::about.xboard_hard_factor, &lim.soft_limit, &lim.hard_limit);
+  }
+
+  static void depth_limit(engine_t&, const std::string& line) {
+    const int n = number_at(line, 2);
+    if (n < 0) return;
+    auto& lim = R::search().limits;
+    lim.fixed_depth = 1;
+    lim.depth_limit = n;
+  }
+
+  static void protover(engine_t&, const std::string& line) {
+    if (line.size() <= 9 || line[9] != '2') return;
+    platform::write_out(
+        "feature ping=0 playother=0 san=0 usermove=1 time=1 draw=0 sigint=0 sigterm=0 "
+        "reuse=1 analyze=1 ");
+    platform::out_printf(
+        "myname=\"Vesk v%s\" variants=\"normal\" setboard=1 colors=0 ics=0 name=0 pause=0 "
+        "done=1\n",
+        R::about.version);
+  }
+
+  // "test N": EPD suite N of the release, when it has one of that number.
+  static void test_suite(engine_t& engine, const std::string& line) {
+    const int n = number_at(line, 4);
+    const auto& suites = R::about.epd_suites;
+    if (n < 1 || n > static_cast<int>(suites.size())) return;
+    ++state().searching;  // each suite position is shown while it is searched
+    run_suite<R>(engine, suites[n - 1], [&engine] { state().shown.take(*engine.pos); });
+    --state().searching;
+  }
+
+  static void show_fen(engine_t& engine, const std::string&) {
+    if (state().searching) state().shown.print_fen();
+    else engine.pos->print_fen();
+  }
+
+  static void display(engine_t& engine, const std::string& line) {
     xboard_state& xb = state();
-    auto& s = R::search();
-    auto& lim = s.limits;
-    if (xb.no_position && needs_position(line)) {
-      if (line == "display") xb.display_board = true;
-      refuse_without_position(line);
-      return;
-    }
-    if (is_usermove(line) && !xb.game_over) {
-      const std::string text = line.size() > 9 ? line.substr(9) : std::string();
-      if (xb.depth > 1 && xb.pondering) {
-        // The opponent answered while we pondered.
-        xb.usermove = text;
-        if (xb.force_while_pondering) {
-          // The GUI asked for force mode meanwhile: the ponder search ends
-          // as on a miss, the move is played and the engine does not answer.
-          xb.ponder_miss = true;
-          s.stop_requested = 1;
-          xb.pondering = false;
-          xb.await_signal = false;
-          lim.no_stop = 0;
-          return;
-        }
-        if (text == xb.ponder_move) {
-          xb.ponder_miss = false;
-          s.stop_requested = 0;
-          xb.shown = xb.ponder_root;  // the expected reply is now the game's move
-          if (R::print_ponder_result) platform::write_out("ponderhit...\n");
-        } else {
-          xb.ponder_miss = true;
-          s.stop_requested = 1;
-          if (R::print_ponder_result) platform::write_out("pondermiss...\n");
-        }
-        xb.pondering = false;
-        xb.force_mode = false;
-        xb.await_signal = false;
-        lim.no_stop = 0;
-        return;
-      }
-      xb.usermove = text;
-      user_move(engine, text);
-    } else if (line == "quit") {
-      std::exit(0);
-    } else if (R::knows_see && line == "see") {
-    } else if (starts_with(line, "protover")) {
-      if (line.size() > 9 && line[9] == '2') {
-        platform::write_out(
-            "feature ping=0 playother=0 san=0 usermove=1 time=1 draw=0 sigint=0 sigterm=0 "
-            "reuse=1 analyze=1 ");
-        platform::out_printf(
-            "myname=\"Vesk v%s\" variants=\"normal\" setboard=1 colors=0 ics=0 name=0 pause=0 "
-            "done=1\n",
-            R::version);
-      }
-    } else if (starts_with(line, "dir")) {
-      R::on_dir(engine, line);
-    } else if (R::ping_is_prefix ? starts_with(line, "ping") : line == "ping") {
-      R::on_ping(line);
-    } else if (line == "palyother") {
-    } else if (line == "computer") {
-      R::on_computer();
-    } else if (starts_with(line, "test")) {
-      const int n = number_at(line, 4);
-      if (n >= 1 && n <= R::suite_count) {
-        ++xb.searching;  // each suite position is shown while it is searched
-        R::run_suite(engine, n, [&engine] { state().shown.take(*engine.pos); });
-        --xb.searching;
-      }
-    } else if (line == "fen") {
-      if (xb.searching) xb.shown.print_fen();
-      else R::print_fen(engine);
-    } else if (starts_with(line, "san")) {
-      R::on_san(engine, line);
-    } else if (line == "display") {
-      xb.display_board = true;
-      if (xb.searching) xb.shown.print_board();
-      else R::print_board(engine);
-    } else if (starts_with(line, "level")) {
-      level(line);
-    } else if (line == "new") {
-      lazy_init(engine);
-      R::set_position(engine, core::start_fen);
-      R::clear_hash_tables();
-      R::reset_all_limits(engine);
-      xb.fixed_move_time = false;
-      xb.search_running = false;
-      xb.pondering = false;
-      xb.force_mode = false;
-      xb.game_over = false;
-      xb.await_signal = false;
-      R::forget_moves(engine);
-      s.stop_requested = 1;
-      R::reset_book_misses(engine);
-      R::reset_book_misses_on_new(engine);
-      xb.no_position = false;
-      resume_analysis(engine);
-    } else if (line == "gen") {
-    } else if (line == "eval") {
-      R::on_eval(engine);
-    } else if (line == "force") {
-      xb.force_mode = true;
-      if (xb.pondering) xb.force_while_pondering = true;
-    } else if (line == "hard") {
-      xb.ponder_enabled = true;
-    } else if (line == "easy") {
-      xb.ponder_enabled = false;
-    } else if (line == "analyze") {
-      if (!xb.analyzing) analyze(engine);
-    } else if (line == "exit") {
-      s.stop_requested = 1;
-      xb.force_mode = false;
-      xb.analyzing = false;
-      platform::write_out("Analyze stopped\n");
-    } else if (line == "post" || line == "nopost") {
-    } else if (line == "go") {
-      engine_go(engine);
-    } else if (starts_with(line, "sd")) {
-      const int n = number_at(line, 2);
-      if (n >= 0) {
-        lim.fixed_depth = 1;
-        lim.depth_limit = n;
-      }
-    } else if (starts_with(line, "time")) {
-      const double t = number_at(line, 5) * 0.01;
-      lim.time_limited = 1;
-      lim.fixed_depth = 0;
-      // Under "st" the clock changes nothing: the time per move is fixed.
-      if (!xb.fixed_move_time)
-        xb_time_limits(t, R::ply(engine), lim.moves_per_control, lim.increment,
-                       R::time_hard_factor, &lim.soft_limit, &lim.hard_limit);
-    } else if (starts_with(line, "otim")) {
-    } else if (starts_with(line, "setboard")) {
-      set_board(engine, line.size() > 9 ? line.substr(9) : std::string());
-    } else if (starts_with(line, "sb")) {
-      set_board(engine, line.size() > 3 ? line.substr(3) : std::string());
-    } else if (starts_with(line, "result")) {
-      xb.await_signal = false;
-      xb.ponder_enabled = false;
-      xb.pondering = false;
-      xb.force_mode = true;
-      xb.game_over = true;
-      xb.analyzing = false;
-      s.stop_requested = 1;
-    } else if (starts_with(line, "st")) {
-      xb.fixed_move_time = true;
-      xb.move_time = number_at(line, 2);
-      apply_move_time();
-    } else if (line == "undo") {
-      if (R::take_back(engine)) {
-        xb.game_over = false;
-        if (xb.display_board) R::print_board(engine);
-      }
-    } else if (starts_with(line, "perft")) {
-      if (R::has_perft) R::perft(engine, number_at(line, 6));
-    } else if (core::is_move_text(line.c_str())) {
-      bare_move(engine, line);
-    }
+    xb.display_board = true;
+    if (xb.no_position) return refuse_without_position(line);
+    if (xb.searching) xb.shown.print_board();
+    else engine.pos->print_board();
+  }
+
+  static void new_game(engine_t& engine, const std::string&) {
+    xboard_state& xb = state();
+    lazy_init(engine);
+    R::set_position(engine, core::start_fen);
+    R::clear_hash_tables();
+    reset_search_and_limits<R>(engine);
+    xb.fixed_move_time = false;
+    xb.search_running = false;
+    xb.pondering = false;
+    xb.force_mode = false;
+    xb.game_over = false;
+    xb.await_signal = false;
+    forget_moves(engine);
+    R::search().stop_requested = 1;
+    R::reset_book_misses(engine);
+    xb.no_position = false;
+    resume_analysis(engine);
+  }
+
+  static void force(engine_t&, const std::string&) {
+    state().force_mode = true;
+    if (state().pondering) state().force_while_pondering = true;
+  }
+
+  static void game_result(engine_t&, const std::string&) {
+    xboard_state& xb = state();
+    xb.await_signal = false;
+    xb.ponder_enabled = false;
+    xb.pondering = false;
+    xb.force_mode = true;
+    xb.game_over = true;
+    xb.analyzing = false;
+    R::search().stop_requested = 1;
+  }
+
+  static void undo(engine_t& engine, const std::string&) {
+    if (!R::take_back(engine)) return;
+    state().game_over = false;
+    if (state().display_board) engine.pos->print_board();
+  }
+
+  static void dispatch(engine_t& engine, const std::string& line) {
+    const auto* row = commands().find(line);
+    if (!row) return;  // not a command: ignored without a message
+    if (state().no_position && row->data.needs_position) return refuse_without_position(line);
+    row->handler(engine, line);
   }
 
   // Handles one line as if it had just been read.
   static void handle(engine_t& engine, const std::string& line) {
     xboard_state& xb = state();
-    if (xb.depth > 0 && must_wait_for_search(line) && !(is_usermove(line) && xb.pondering)) {
+    if (xb.depth > 0 && waits_for_search(line)) {
       // Carried out once the running search has returned.
       xb.held = line;
       xb.has_held = true;

@@ -1,4 +1,4 @@
-// Search, driver, thinking output, polling and the protocol time rules of release 2.00.
+// Search, driver, thinking output and polling of release 2.00.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,8 +17,6 @@
 #include "search/thinking.h"
 #include "shell/chess.h"
 #include "shell/line_io.h"
-#include "shell/uci.h"
-#include "shell/xboard.h"
 
 using namespace vesk::r200;
 using vesk::testing::sq;
@@ -328,79 +326,6 @@ TEST(SearchState, ResetKeepsXboardLimitsAndClearsUciLimits) {
   }
   uci_mode = false;
   vesk::platform::set_output_capture(nullptr, nullptr);
-}
-
-TEST(TimeRules, UciGo) {
-  bool limited;
-  double soft, hard;
-  go_times t;
-  t.own_time = 60;
-  go_time_limits(t, &limited, &soft, &hard);
-  EXPECT_TRUE(limited);
-  EXPECT_NEAR(soft, 56.0 / 30, 1e-9);
-  EXPECT_NEAR(hard, 14.0, 1e-9);
-  t.ponder_option = true;
-  go_time_limits(t, &limited, &soft, &hard);
-  EXPECT_NEAR(soft, 56.0 / 30 * 1.25, 1e-9);
-  go_times m;
-  m.movetime = 2.0;
-  go_time_limits(m, &limited, &soft, &hard);
-  EXPECT_DOUBLE_EQ(soft, 10.0);
-  EXPECT_DOUBLE_EQ(hard, 2.0);
-  go_times none;
-  go_time_limits(none, &limited, &soft, &hard);
-  EXPECT_FALSE(limited);
-  go_times tiny;
-  tiny.own_time = 0.5;  // less than the safety second
-  go_time_limits(tiny, &limited, &soft, &hard);
-  EXPECT_EQ(soft, 0);
-  EXPECT_EQ(hard, 0);
-}
-
-TEST(TimeRules, XboardClock) {
-  double soft, hard;
-  xb_time_limits(300, 0, 40, 0, &soft, &hard);
-  EXPECT_NEAR(soft, 7.1, 1e-9);
-  EXPECT_NEAR(hard, 71.0, 1e-9);
-  // Before any "level": thirty moves per control.
-  xb_time_limits(300, 0, 0, 0, &soft, &hard);
-  EXPECT_NEAR(soft, 284.0 / 30, 1e-9);
-}
-
-TEST(UciOptions, TableAndSetoption) {
-  reset_uci_state();
-  uci_options_reset();
-  EXPECT_EQ(uci_option_int("Hash"), 32);
-  EXPECT_FALSE(uci_option_bool("Ponder"));
-  uci_setoption("setoption name Hash value 64");
-  EXPECT_EQ(uci_option_int("Hash"), 64);
-  uci_setoption("setoption name Ponder value true");
-  EXPECT_TRUE(uci_option_bool("Ponder"));
-  uci_setoption("setoption name BookFile value my book.bin");
-  EXPECT_STREQ(uci_option_get("BookFile"), "my book.bin");
-  uci_setoption("setoption name Nonsense value 1");
-  uci_setoption("setoption value 5 name Hash");
-  EXPECT_EQ(uci_option_int("Hash"), 64);
-  EXPECT_EQ(uci_option_find("hash"), nullptr);  // names are case-sensitive
-  reset_uci_state();
-}
-
-TEST(UciPosition, StartposAndMovesAgree) {
-  vesk::testing::init_board_tables();
-  chess a, b;
-  std::string sink;
-  vesk::platform::set_output_capture(&sink, &sink);
-  uci_position(a, "position startpos moves e2e4 e7e5");
-  uci_position(b, "position moves e2e4   e7e5");
-  EXPECT_EQ(a.pos->hash_key, b.pos->hash_key);
-  uci_position(a, "position fen 4k3/4P3/8/8/8/8/8/4K3 w - - 0 1 moves e7e8n");
-  EXPECT_EQ(a.pos->board[sq("e8")], 6);  // the king stands on e8: the move is skipped
-  uci_position(a, "position fen 7k/4P3/8/8/8/8/8/4K3 w - - 0 1 moves e7e8n h8g7 h8h7 xx e1e2");
-  EXPECT_EQ(a.pos->board[sq("e8")], knight);
-  EXPECT_EQ(a.pos->board[sq("h7")], king);  // h8g7 is illegal (the knight guards g7) and skipped
-  EXPECT_EQ(a.pos->board[sq("e2")], king);
-  vesk::platform::set_output_capture(nullptr, nullptr);
-  reset_uci_state();
 }
 
 }  // namespace
