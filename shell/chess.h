@@ -26,7 +26,6 @@ class chess {
   // Makes the move the coordinate text names; 0 when it names no legal move.
   move_word play(const char* text, undo_record* undo = nullptr);
   move_word san_to_move(const char* text) { return r200::san_to_move(pos, text); }
-  move_word parse_castling(const char* text, u32 side) { return r200::parse_castling(text, side); }
 
   // Game end under xboard: prints the result line and answers true when over.
   bool check_game_end();

@@ -1,4 +1,5 @@
 // vesk200: release 2.00 of the engine.
+#include "shell/entry_impl.h"
 #include "shell/r200_shell.h"
 
-int main() { vesk::r200::program_main(); }
+int main() { vesk::shell::program_entry<vesk::r200::r200_shell>::run(); }

@@ -5,7 +5,6 @@
 #include "search/material.h"
 #include "shell/book_builder.h"
 #include "shell/config.h"
-#include "shell/entry_impl.h"
 
 namespace vesk::r200 {
 
@@ -91,8 +90,6 @@ void r200_shell::create(chess& e, const char*) {
   read_ini();
   create_book_entry(e);
 }
-
-int program_main() { shell::program_entry<r200_shell>::run(); }
 
 void reset_shell_state() {
   uci_protocol::reset();

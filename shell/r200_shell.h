@@ -76,8 +76,6 @@ struct r200_shell {
 using uci_protocol = shell::uci_protocol<r200_shell>;
 using xboard_protocol = shell::xboard_protocol<r200_shell>;
 
-// Banner, engine object and the first-command loop; never returns.
-[[noreturn]] int program_main();
 // UCI and xboard state and the undo stack as at program start (for tests).
 void reset_shell_state();
 

@@ -226,6 +226,19 @@ struct xboard_protocol {
     --xb.searching;
   }
 
+  // The search for the engine's own move, with force_mode as given while it
+  // runs and cleared after: a "force" that arrives meanwhile does not keep
+  // the move back.
+  static void search_own_move(engine_t& engine, bool force_while_searching) {
+    xboard_state& xb = state();
+    R::reset_search_state(engine);
+    xb.search_running = true;
+    xb.force_mode = force_while_searching;
+    run_search(engine);
+    xb.search_running = false;
+    xb.force_mode = false;
+  }
+
   // Makes the search's best move, sends it and adjudicates; false when no
   // move was made or the game is now over.
   static bool make_and_send_best(engine_t& engine) {
@@ -315,18 +328,13 @@ struct xboard_protocol {
       }
       if (xb.display_board) engine.pos->print_board();
 
-      R::reset_search_state(engine);
-      xb.search_running = true;
-      xb.force_mode = true;
-      run_search(engine);
-      xb.search_running = false;
-      xb.force_mode = false;
+      search_own_move(engine, true);
       if (xb.game_over) return;  // "result" arrived meanwhile: no move after the end
       if (R::search().result.score <= R::about.resign_score) {
         xb.game_over = true;
         print_release_line(R::about.resign_value_text, R::search().result.score);
         platform::write_out(engine.pos->side == core::white ? "0-1 {Vesk as White resigns}\n"
-                                                     : "1-0 {Vesk as Black resigns}\n");
+                                                            : "1-0 {Vesk as Black resigns}\n");
         return;
       }
       for (;;) {
@@ -375,12 +383,7 @@ struct xboard_protocol {
   static void engine_go(engine_t& engine, const std::string&) {
     xboard_state& xb = state();
     if (xb.game_over) return;
-    R::reset_search_state(engine);
-    xb.search_running = true;
-    xb.force_mode = false;
-    run_search(engine);
-    xb.search_running = false;
-    xb.force_mode = false;
+    search_own_move(engine, false);
     if (xb.game_over) return;
     const auto m = R::best_move(engine);
     if (!m || !send_and_make(engine, m, "go: illegal.\n")) return;

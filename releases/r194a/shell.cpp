@@ -12,7 +12,6 @@
 #include "releases/r194a/gameend.h"
 #include "releases/r194a/hash_table.h"
 #include "releases/r194a/material.h"
-#include "shell/entry_impl.h"
 
 namespace vesk::r194a {
 
@@ -115,8 +114,6 @@ void r194a_shell::create(chess& e, const char* line) {
   if (*path) ++path;
   create_book(e, path);
 }
-
-int program_main() { shell::program_entry<r194a_shell>::run(); }
 
 void reset_shell_state() {
   uci_protocol::reset();

@@ -76,8 +76,6 @@ struct r194a_shell {
 using uci_protocol = shell::uci_protocol<r194a_shell>;
 using xboard_protocol = shell::xboard_protocol<r194a_shell>;
 
-// Banner, engine object and the first-command loop; never returns.
-[[noreturn]] int program_main();
 // UCI and xboard state as at program start (for tests).
 void reset_shell_state();
 
