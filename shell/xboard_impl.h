@@ -150,6 +150,7 @@ struct xboard_protocol {
     using enum match;
     auto ignore = [](engine_t&, const std::string&) {};
     return {
+        // Once the game is over "usermove" is no command: the line is ignored.
         {"usermove", prefix, &opponent_move, {in_search::hold_unless_pondering, true},
          &game_goes_on},
         {"quit", exact, [](engine_t&, const std::string&) { std::exit(0); }},
