@@ -20,11 +20,6 @@ struct poll_rules {
   bool soft_limit_always = false;
 };
 
-// Set once a protocol is chosen.
-void enable_input_polling();
-bool input_polling_enabled();
-// Polling off again (program-start state, for tests).
-void reset_input_polling();
 // Characters waiting on standard input; 0 when none (never blocks).
 int input_available();
 

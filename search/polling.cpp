@@ -10,7 +10,6 @@ command_handler g_handler = nullptr;
 
 void set_command_handler(command_handler handler) { g_handler = handler; }
 void reset_polling_state() {
-  core::reset_input_polling();
   g_handler = nullptr;
 }
 

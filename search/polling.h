@@ -8,10 +8,10 @@ namespace vesk::r200 {
 class chess;
 
 // The protocol handler that reads and handles one input line; the shell
-// installs UCI_command or xb_command when a protocol is chosen.
+// installs its UCI or xboard handler when a protocol is chosen.
 using command_handler = void (*)(chess& engine);
 void set_command_handler(command_handler handler);
-// Polling off and no handler (program-start state).
+// No handler (program-start state).
 void reset_polling_state();
 
 // The once-a-second UCI info line of search_vars.

@@ -27,7 +27,6 @@ struct program_entry {
     if (str_equal(line, "uci")) {
       uci_mode = true;
       set_unbuffered_io();
-      r200::enable_input_polling();
       R::set_command_handler(&uci_protocol<R>::command);
       uci_protocol<R>::main_loop(engine);
     }
@@ -35,7 +34,6 @@ struct program_entry {
       uci_mode = false;
       xboard_protocol<R>::lazy_init(engine);
       set_unbuffered_io();
-      r200::enable_input_polling();
       R::set_command_handler(&xboard_protocol<R>::command);
       platform::write_out("\n");
       xboard_protocol<R>::main_loop(engine);
