@@ -1,6 +1,7 @@
 #include "core/pgn.h"
 
 #include <cctype>
+#include <utility>
 
 namespace vesk::shell {
 
@@ -60,6 +61,40 @@ bool pgn_line_has_tag(std::string_view line, std::string_view name) {
       while (end < line.size() && is_name_char(line[end])) ++end;
       if (line.substr(start, end - start) == name) return true;
     }
+  }
+  return false;
+}
+
+bool pgn_tag_value(std::string_view line, std::string_view name, std::string* value) {
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        quoted = false;
+      continue;
+    }
+    if (c == '"') {
+      quoted = true;
+      continue;
+    }
+    if (c != '[') continue;
+    const std::size_t start = skip_blanks(line, i + 1);
+    std::size_t end = start;
+    while (end < line.size() && is_name_char(line[end])) ++end;
+    if (line.substr(start, end - start) != name) continue;
+    std::size_t k = skip_blanks(line, end);
+    if (k >= line.size() || line[k] != '"') return false;
+    std::string text;
+    for (++k; k < line.size() && line[k] != '"'; ++k) {
+      if (line[k] == '\\' && k + 1 < line.size()) ++k;
+      text.push_back(line[k]);
+    }
+    if (k >= line.size()) return false;
+    if (value) *value = std::move(text);
+    return true;
   }
   return false;
 }

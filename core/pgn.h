@@ -82,6 +82,11 @@ class pgn_reader {
 // True when the line holds a tag of that name ("[FEN ..." for "FEN").
 bool pgn_line_has_tag(std::string_view line, std::string_view name);
 
+// The value of the line's tag of that name, its escapes undone ("[Result
+// \"1-0\"]" gives 1-0 for "Result"); false when the line holds no such tag
+// or its value has no closing quote.
+bool pgn_tag_value(std::string_view line, std::string_view name, std::string* value);
+
 // True when the line is exactly one tag pair: '[', a name, blanks, a quoted
 // value, ']' (blanks around allowed).
 bool pgn_line_is_tag_pair(std::string_view line);

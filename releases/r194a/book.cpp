@@ -203,26 +203,50 @@ class dialogue_input {
 
 }  // namespace
 
-int create_book(chess& engine, const char* pgn_path) {
+book_dialogue_answers ask_book_questions(int games_max) {
   dialogue_input in;
+  book_dialogue_answers a;
   platform::write_out("How many moves deep (min = 5, max = 40)? ");
-  int depth = in.read_number();
-  if (depth < 5) depth = 5;
-  if (depth > 40) depth = 40;
-  platform::out_printf("Max depth = %d plies\n", depth * 2);
+  a.depth = in.read_number();
+  if (a.depth < 5) a.depth = 5;
+  if (a.depth > 40) a.depth = 40;
+  platform::out_printf("Max depth = %d plies\n", a.plies());
 
   platform::write_out("Minimum games per move: ");
-  int games = in.read_number();
-  if (games < 0) games = 1;
-  if (games > 5) games = 5;
-  platform::out_printf("Minimum games permove = %d\n", games);
+  a.min_games = in.read_number();
+  if (a.min_games < 0) a.min_games = 1;
+  if (a.min_games > games_max) a.min_games = games_max;
+  platform::out_printf("Minimum games permove = %d\n", a.min_games);
 
   platform::write_out("Include draw games?(y/n) ");
   std::string answer;
   do answer = in.read_line();
   while (answer.empty());
-  platform::write_out(answer[0] == 'n' ? "Draw games are not countered\n"
-                                       : "Draw games are countered\n");
+  a.include_draws = answer[0] != 'n';
+  platform::write_out(a.include_draws ? "Draw games are countered\n"
+                                      : "Draw games are not countered\n");
+  return a;
+}
+
+i32 write_book_file(const char* path, const book_move_record* records, i32 count) {
+  std::FILE* f = platform::open_regular_file(path ? path : "", "wb");
+  if (!f) return -1;
+  i32 written = 0;
+  unsigned char bytes[book_record_size];
+  for (i32 i = 0; i < count && records; ++i) {
+    encode_book_record(records[i], bytes);
+    if (std::fwrite(bytes, 1, sizeof bytes, f) != sizeof bytes) break;
+    ++written;
+  }
+  // Records left in the stream's buffer that cannot be flushed are not on
+  // disk: the file is then counted as holding none of them for certain.
+  if (std::fflush(f) != 0) written = 0;
+  std::fclose(f);
+  return written;
+}
+
+int create_book(chess& engine, const char* pgn_path) {
+  ask_book_questions(5);
 
   delete[] engine.book_records;
   engine.book_records = nullptr;

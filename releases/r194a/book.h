@@ -116,6 +116,27 @@ move_word choose_book_move(P& p, move_stack& stack, const book_move_record* reco
       random);
 }
 
+// The answers of the book builder's dialogue.
+struct book_dialogue_answers {
+  int depth = 5;               // full moves, 5 to 40 (twice as many plies)
+  int min_games = 1;           // games a move must have been played in
+  bool include_draws = true;   // drawn games count
+  int plies() const { return depth * 2; }
+};
+
+// The three questions of the book builder, the same in 1.73 to 1.94a:
+// "How many moves deep (min = 5, max = 40)? " (the number clamped to 5..40,
+// echoed as plies), "Minimum games per move: " (a negative answer becomes 1,
+// one above games_max becomes games_max) and "Include draw games?(y/n) "
+// (read until an answer that is not empty; one beginning with 'n' leaves
+// drawn games out).  Numbers are read as the C library's formatted input
+// reads them; the draw answer is the rest of the line or the next line.
+book_dialogue_answers ask_book_questions(int games_max);
+
+// Writes the records, 24 bytes each, to a new or truncated regular file.
+// The number written; -1 when the file cannot be created.
+i32 write_book_file(const char* path, const book_move_record* records, i32 count);
+
 // ------------------------------------------------------------ release 1.94a
 
 class chess;
