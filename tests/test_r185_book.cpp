@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "board/fen.h"
-#include "board/tables.h"
+#include "core/fen.h"
+#include "core/tables.h"
 #include "platform/input.h"
 #include "platform/output.h"
 #include "releases/r185/book_builder.h"
@@ -30,7 +30,7 @@
 #include "releases/r185/position.h"
 #include "releases/r194a/book.h"
 #include "releases/r194a/notation.h"
-#include "shell/pgn.h"
+#include "core/pgn.h"
 
 namespace {
 

@@ -29,9 +29,9 @@
 #include <string>
 #include <vector>
 
-#include "board/attacks.h"
-#include "board/fen.h"
-#include "board/san.h"
+#include "core/attacks.h"
+#include "core/fen.h"
+#include "core/san.h"
 #include "platform/output.h"
 #include "releases/r185/book_replay.h"
 #include "releases/r185/movegen.h"

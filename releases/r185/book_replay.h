@@ -31,7 +31,7 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/pgn.h"
+#include "core/pgn.h"
 
 namespace vesk::r185 {
 
