@@ -42,19 +42,75 @@ inline bool insufficient_material(const P& p) {
   return (bishops & one_colour_squares) == 0 || (bishops & ~one_colour_squares) == 0;
 }
 
-// The result line of a finished game, or an empty text while it goes on.
-// The draws are tested before mate and stalemate.  `repetitions` is the
-// position's repetition count; `no_legal_move()` tells whether the side to
-// move has no legal move.
+// Result codes of a game: none yet, White won, Black won, drawn.
+inline constexpr int game_result_none = 0;
+inline constexpr int game_result_white = 1;
+inline constexpr int game_result_black = 2;
+inline constexpr int game_result_draw = 3;
+
+// The draws that end a game before a move is looked for.
+enum class draw_test : unsigned char { repetition, fifty_moves, material };
+
+// A release's result lines and the order of its draw tests.  Each line ends
+// with its newline.
+struct game_end_texts {
+  draw_test order[3];
+  const char* repetition[2];  // by side to move: [0] Black, [1] White
+  const char* fifty_moves;
+  const char* material;
+  const char* stalemate;
+  const char* white_mates;  // Black to move has no move and is in check
+  const char* black_mates;
+  long long fifty_limit;  // half-moves without capture or pawn move that draw
+};
+
+inline constexpr game_end_texts r200_game_end_texts = {
+    {draw_test::repetition, draw_test::fifty_moves, draw_test::material},
+    {"1/2-1/2 {Vesk: draw by 3-fold repetition}\n", "1/2-1/2 {Vesk: draw by 3-fold repetition}\n"},
+    "1/2-1/2 {Vesk: draw by fifty-move-rule}\n",
+    "1/2-1/2 {Vesk: insufficient material}\n",
+    "1/2-1/2 {Stalemate}\n",
+    "1-0 {Vesk says White mates}\n",
+    "0-1 {Vesk says Black mates}\n",
+    100};
+
+struct game_end {
+  std::string text;  // empty while the game goes on
+  int result = game_result_none;
+};
+
+// The end of the game in the position, or none.  The draws are tested in the
+// release's order, then `before_moves()` (a game_end; result none to go on),
+// then mate and stalemate.  `repetitions` is the position's repetition count;
+// `no_legal_move()` tells whether the side to move has no legal move.
+template <class P, class NoLegalMove, class BeforeMoves>
+inline game_end game_end_of(const P& p, int repetitions, NoLegalMove no_legal_move,
+                            const game_end_texts& t, BeforeMoves before_moves) {
+  for (const draw_test d : t.order) {
+    const bool drawn = d == draw_test::repetition    ? repetitions >= 2
+                       : d == draw_test::fifty_moves ? static_cast<long long>(p.fifty) >= t.fifty_limit
+                                                     : insufficient_material(p);
+    if (!drawn) continue;
+    const char* text = d == draw_test::repetition    ? t.repetition[p.side == 1 ? 1 : 0]
+                       : d == draw_test::fifty_moves ? t.fifty_moves
+                                                     : t.material;
+    return {text, game_result_draw};
+  }
+  game_end before = before_moves();
+  if (before.result != game_result_none) return before;
+  if (!no_legal_move()) return {};
+  if (!is_attacked(p, p.king_square[p.side], static_cast<int>(p.xside)))
+    return {t.stalemate, game_result_draw};
+  return p.side == 0 ? game_end{t.white_mates, game_result_white}
+                     : game_end{t.black_mates, game_result_black};
+}
+
+// The result line of a finished game of 2.00 and 1.94a, or an empty text
+// while it goes on.  The draws are tested before mate and stalemate.
 template <class P, class NoLegalMove>
 inline std::string game_end_text_of(const P& p, int repetitions, NoLegalMove no_legal_move) {
-  if (repetitions >= 2) return "1/2-1/2 {Vesk: draw by 3-fold repetition}\n";
-  if (p.fifty >= 100) return "1/2-1/2 {Vesk: draw by fifty-move-rule}\n";
-  if (insufficient_material(p)) return "1/2-1/2 {Vesk: insufficient material}\n";
-  if (!no_legal_move()) return std::string();
-  if (!is_attacked(p, p.king_square[p.side], static_cast<int>(p.xside)))
-    return "1/2-1/2 {Stalemate}\n";
-  return p.side == 0 ? "1-0 {Vesk says White mates}\n" : "0-1 {Vesk says Black mates}\n";
+  return game_end_of(p, repetitions, no_legal_move, r200_game_end_texts, [] { return game_end{}; })
+      .text;
 }
 
 }  // namespace vesk::core

@@ -13,7 +13,14 @@
 // Every field starts at zero (the clock record at mode clock); the new-game
 // reset gives them their game values.
 #pragma once
+#include <cstring>
+#include <string>
+
+#include "releases/r185/gameend.h"
 #include "releases/r185/movegen.h"
+#include "releases/r185/notation.h"
+#include "releases/r185/perft.h"
+#include "releases/r185/pgn.h"
 #include "releases/r185/position.h"
 #include "releases/r185/shell_state.h"
 #include "releases/r194a/engine_base.h"
@@ -87,6 +94,32 @@ class shell_engine : public r194a::engine_base<Position> {
   move_word hash_moves[max_ply]{};
 
   i32 lazy_init_pending{};  // the lazy initialisation has work to do
+
+  // Move text (notation.h).  play: the legal move the coordinate text
+  // names, made on the engine's position, or 0 with a message.
+  move_word play(const char* text) { return play_text(*this, text); }
+  // The SAN of a move legal in p, with its check or mate mark; the text
+  // form writes at most san_text_size bytes with the terminator.
+  std::string move_to_san(Position* p, move_word m) { return san_text(*this, *p, m); }
+  void move_to_san(Position* p, move_word m, char* text) {
+    const std::string san = san_text(*this, *p, m);
+    std::strncpy(text, san.c_str(), san_text_size - 1);
+    text[san_text_size - 1] = '\0';
+  }
+  // The legal move the SAN text names in p, or 0.
+  move_word san_to_move(Position* p, const char* text) { return san_move(*p, text); }
+
+  // Game end (gameend.h) and "save" (pgn.h), over the release's shell state.
+  int check_game_end(shell_state& s) { return r185::check_game_end(*this, s); }
+  void save_pgn(const shell_state& s) { r185::save_pgn(*this, s); }
+
+  // perft n: the table of the counts, or a message for a depth out of range.
+  bool perft(int depth) { return perft_command(*this, depth, perft_counts); }
+  void perft_walk(Position* p, int depth) { r185::perft_walk(*this, *p, depth, perft_counts); }
+  void perft_report() const {
+    platform::write_out(perft_table(perft_counts, release_of<Position>::rules.perft));
+  }
+  perft_counters perft_counts{};
 };
 
 // The engine object of release 1.85.

@@ -82,6 +82,10 @@ class position {
   void print_board() const;
 
   bool attacked(int square, int s) const { return is_attacked(*this, square, s); }
+  // From-squares of the pieces of one type and colour that attack the square.
+  int attackers_of_type(int piece, int c, int square, i32 squares[]) const {
+    return attackers_of_type_list(*this, piece, c, square, squares);
+  }
 
   // Material of a piece type on this board (1.77 and 1.73 give their own).
   static constexpr const i32* piece_values = piece_value;

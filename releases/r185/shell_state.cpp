@@ -20,6 +20,8 @@ void shell_state::reset() {
   book_load_pending = 1;
   for (u32& m : game_moves) m = 0;
   game_move_count = 0;
+  game_start_fen.clear();
+  game_result = 0;
   no_time_stop = 0;
   analysis_mode = 0;
   if (log_file.is_open()) log_file.close();

@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 #include <fstream>
+#include <string>
 
 namespace vesk::r185 {
 
@@ -54,6 +55,13 @@ struct shell_state {
   // The moves played since the last new game, in order.
   u32 game_moves[game_moves_capacity];
   i32 game_move_count;
+  // The position the game began from when "setboard" set it (the FEN text
+  // as given); empty for the standard start.  "save" replays the game from
+  // it.  A new game clears it.
+  std::string game_start_fen;
+  // 0 none, 1 White won, 2 Black won, 3 drawn: set when the game ends,
+  // cleared by a new game; "save" writes it.
+  i32 game_result;
 
   // Search-mode bytes: the running search ignores the clock (started while
   // pondering; a ponder hit, "stop" or "ponderhit" clears it), and the

@@ -1,0 +1,15 @@
+#include "releases/r185/notation.h"
+
+#include "board/notation.h"
+
+namespace vesk::r185 {
+
+const char* move2str(move_word m) {
+  static char text[16];
+  for (char& c : text) c = '\0';
+  if (!core::coordinate_text(r194a::move_from(m), r194a::move_to(m), r194a::move_promotion(m), text))
+    platform::write_out("move2str\n");
+  return text;
+}
+
+}  // namespace vesk::r185

@@ -1,0 +1,115 @@
+// What a release of 1.61 to 1.85 supplies to the move text, game end, PGN
+// and perft routines they share (notation.h, gameend.h, pgn.h, perft.h):
+// the texts it prints, the few rules in which it differs, and how its move
+// word is read.  The routines are written once over this description;
+// release_of<P> names the description of the release whose position is P.
+//
+// 1.85 and 1.77 use rules_185 and the 1.77-1.94a move word unchanged.  What
+// the older releases give (each specialises release_of for its position):
+//
+//   1.73  its flags-byte move word (a policy with the members of
+//         flagged_move_word); chess::play takes the first generated move
+//         with the text's squares, a promotion letter picks the promotion
+//         piece and is ignored on a move that does not promote, a promotion
+//         without a letter prints "chess:play: error in updating
+//         promotion\n" and plays nothing; game end, PGN and perft as 1.85,
+//         with its loss on time tested after the draws (lost_on_time).
+//   1.61  play as 1.73, and squares off the board print
+//         "chess::play: square outside limits 0-63\n" then the text;
+//         game end: its resignations first (resigned), then insufficient
+//         material ("1/2-1/2 {Vesk claims a draw: insufficient
+//         material}\n"), the fifty-move rule at 99 half-moves ("1/2-1/2
+//         {draw by fifty-move-rule}\n"), its repetition ("1/2-1/2 {draw by
+//         repetition claims by White}\n" or "... Black}\n" by the side to
+//         move, counted over its own game-key list), then "1-0 {White
+//         mates}", "0-1 {Black mates}", "1/2-1/2 {Stalemate}"; perft counts
+//         moves only, printed without a heading ("perft(%d): %llu\n"), to
+//         depth 7.
+//
+// Optional members of release_of<P> (found by their names when present):
+//   static core::game_end resigned(const Engine&)      tested before the draws
+//   static core::game_end lost_on_time(const Engine&)  tested after the draws
+#pragma once
+#include "board/gameend.h"
+#include "board/perft_walk.h"
+#include "releases/r194a/move.h"
+#include "releases/r194a/notation.h"
+
+namespace vesk::r185 {
+
+using core::u32;
+using r194a::move_word;
+
+struct play_rules {
+  // A four-character text naming a promotion: nullptr plays the first such
+  // move generated (a queen); otherwise this line is printed and nothing
+  // is played.
+  const char* bare_promotion;
+  // A promotion letter after a move that does not promote is ignored
+  // (true), or the text names no move (false).
+  bool letter_ignored_on_plain_move;
+  // Squares off the board: nullptr says nothing; otherwise this line, then
+  // "move = ", the text and a newline.
+  const char* outside_board;
+  const char* illegal_promotion;
+  const char* illegal_move;
+};
+
+struct perft_rules {
+  int max_depth;  // depths 1 .. max_depth are counted, others refused
+  bool by_kind;   // a heading and the capture, en-passant, promotion and
+                  // castling columns; otherwise the moves alone
+};
+
+struct pgn_rules {
+  const char* path;     // in the working directory
+  const char* tags[6];  // Event .. Black, each a whole line; Result follows
+  const char* start_fen;
+};
+
+struct release_rules {
+  play_rules play;
+  core::game_end_texts game_end;
+  perft_rules perft;
+  pgn_rules pgn;
+};
+
+inline constexpr release_rules rules_185 = {
+    {nullptr, false, nullptr, "chess::play: illegal promotion\n", "chess::play: illegal move\n"},
+    {{core::draw_test::repetition, core::draw_test::fifty_moves, core::draw_test::material},
+     {"1/2-1/2 {Vesk: draw by 3-fold repetition}\n", "1/2-1/2 {Vesk: draw by 3-fold repetition}\n"},
+     "1/2-1/2 {Vesk: draw by fifty-move-rule}\n",
+     "1/2-1/2 {Vesk: insufficient material}\n",
+     "1/2-1/2 {Stalemate}\n",
+     "1-0 {White mates}\n",
+     "0-1 {Black mates}\n",
+     100},
+    {9, true},
+    {"Vesk.pgn",
+     {"[Event \"Chess game\"]\n", "[Site \"My computer\"]\n", "[Date \"2004.01.31\"]\n",
+      "[Round \"1\"]\n", "[White \"Vesk\"]\n", "[Black \"Vesk\"]\n"},
+     "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"}};
+
+// The move word of 1.77 to 1.94a as the shared routines read and build it.
+struct flagged_move_word {
+  static int from(u32 m) { return r194a::move_from(m); }
+  static int to(u32 m) { return r194a::move_to(m); }
+  static int promotion(u32 m) { return r194a::move_promotion(m); }  // 0: none
+  static bool capture(u32 m) { return r194a::move_captured(m) != 0; }
+  static bool castle(u32 m) { return (r194a::move_flags(m) & r194a::flag_castle) != 0; }
+  // The word the SAN reader builds: flags 1 White mover, 4 en passant, 8
+  // double push (castling words come from castling()).
+  static u32 encode(u32 from, u32 to, u32 captured, u32 promotion, u32 piece, u32 flags) {
+    return r194a::encode_move(from, to, captured, promotion, piece, flags);
+  }
+  // "O-O" / "O-O-O" exactly, for `side` (1 White); anything else 0.
+  static u32 castling(const char* text, u32 side) { return r194a::parse_castling(text, side); }
+};
+
+template <class P>
+struct release_of {
+  using word = flagged_move_word;
+  static constexpr const release_rules& rules = rules_185;
+};
+
+}  // namespace vesk::r185
