@@ -86,9 +86,10 @@ struct game_end {
 template <class P, class NoLegalMove, class BeforeMoves>
 inline game_end game_end_of(const P& p, int repetitions, NoLegalMove no_legal_move,
                             const game_end_texts& t, BeforeMoves before_moves) {
+  const long long fifty = static_cast<long long>(p.fifty);
   for (const draw_test d : t.order) {
     const bool drawn = d == draw_test::repetition    ? repetitions >= 2
-                       : d == draw_test::fifty_moves ? static_cast<long long>(p.fifty) >= t.fifty_limit
+                       : d == draw_test::fifty_moves ? fifty >= t.fifty_limit
                                                      : insufficient_material(p);
     if (!drawn) continue;
     const char* text = d == draw_test::repetition    ? t.repetition[p.side == 1 ? 1 : 0]

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "board/gameend.h"
-#include "board/tables.h"
+#include "core/tables.h"
 #include "platform/output.h"
 #include "releases/r177/chess.h"
 #include "releases/r185/chess.h"

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "board/tables.h"
+#include "core/tables.h"
 #include "platform/output.h"
 #include "releases/r177/chess.h"
 #include "releases/r185/chess.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <type_traits>
 
-#include "board/san.h"
+#include "core/san.h"
 #include "platform/output.h"
 #include "releases/r185/movegen.h"
 #include "releases/r185/release_rules.h"

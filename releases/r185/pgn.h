@@ -42,8 +42,10 @@ inline std::vector<std::string> fields_of(const std::string& text) {
   return out;
 }
 
-// A move counter of a FEN text: its digits as a number, or `otherwise`.
-inline long counter_or(const std::vector<std::string>& f, std::size_t i, long otherwise, long least) {
+// A move counter of a FEN text: its digits as a number, or `otherwise` when
+// it is missing, not a number or below `least`.
+inline long counter_or(const std::vector<std::string>& f, std::size_t i, long otherwise,
+                       long least) {
   if (i >= f.size() || f[i].empty() || f[i].size() > 6) return otherwise;
   for (char c : f[i])
     if (c < '0' || c > '9') return otherwise;

@@ -31,7 +31,7 @@
 //   static core::game_end lost_on_time(const Engine&)  tested after the draws
 #pragma once
 #include "board/gameend.h"
-#include "board/perft_walk.h"
+#include "core/perft_walk.h"
 #include "releases/r194a/move.h"
 #include "releases/r194a/notation.h"
 
