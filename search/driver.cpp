@@ -1,5 +1,3 @@
-#include <cinttypes>
-
 #include "board/movegen.h"
 #include "shell/line_io.h"
 #include "search/state.h"
@@ -13,13 +11,8 @@ bool set_position(chess& engine, const char* fen) { return engine.pos->set_board
 
 void prepare_root(chess& engine) {
   position* p = engine.pos;
-  p->in_check = p->attacked(p->king_square[p->side], static_cast<int>(p->xside)) ? 1 : 0;
-  const int n = order_root_moves(engine, p, &root_moves());
-  search_vars.currmove_count = n;
-  if (n <= 1) {
-    search_vars.limits.fixed_depth = 1;
-    search_vars.limits.depth_limit = 4;
-  }
+  p->in_check = core::side_to_move_in_check(*p) ? 1 : 0;
+  core::limit_forced_root<constants>(search_vars, order_root_moves(engine, p, &root_moves()));
 }
 
 move_word iterate(chess& engine) {
@@ -48,20 +41,16 @@ move_word iterate(chess& engine) {
   stopwatch_reset(&s.search_watch);
   stopwatch_start(&s.search_watch);
 
-  for (i32 depth = 90; depth <= 3840; depth += 60) {
-    ++engine.iteration;
-    s.failing_low = 0;
-    s.seldepth = engine.iteration;
-    search_root(engine, p, depth, -30000, 30000, engine.iteration == 1);
-    update_search_clock();
-    if (uci_mode)
-      send("info depth %d seldepth %d time %.0f nodes %" PRIu64, depth / 60, s.seldepth,
-           s.elapsed * 1000.0, static_cast<std::uint64_t>(s.nodes));
-    if (s.search_stopped) break;  // the result of the completed part stands
-    const move_list& r = root_moves();
-    if (end_of_iteration(s, engine.iteration, r.count, r.score[0], r.count > 1 ? r.score[1] : 0))
-      break;
-  }
+  // Every iteration has the full window.
+  core::deepen<constants>(
+      s, engine.iteration,
+      [&](i32 depth, bool first) {
+        search_root(engine, p, depth, -constants.mate, constants.mate, first);
+      },
+      [] {
+        const core::split_list<move_list> r{&root_moves()};
+        return core::top_root_scores(r, root_moves().count);
+      });
   update_search_clock();
   return engine.pv[0];
 }

@@ -1,6 +1,11 @@
+// Root, alpha-beta and quiescence search of release 2.00 over move lists in
+// the node's own frame, with a principal variation passed down as an array.
+// The steps it shares with the 1.94a search are in search/search_steps.h;
+// what is its own here: the hash bound that ends only null-window nodes,
+// the bitbase rule, the null move kept for sides with a rook or queen, the
+// pre-frontier depth cut and the late-move reductions, and a quiescence
+// search that sees draws and checks.
 #include "search/search.h"
-
-#include <cstdlib>
 
 #include "board/gameend.h"
 #include "board/movegen.h"
@@ -18,40 +23,34 @@ namespace vesk::r200 {
 
 namespace {
 
+constexpr const core::search_constants& K = constants;
+
 move_list g_root_generated;
 move_list g_root_moves;
 
-// Common node entry: count the node, poll input now and then.  True when the
-// search has to stop.
-inline bool node_entry(chess& engine, i32 ply) {
-  search_state& s = search_vars;
-  ++s.nodes;
-  --s.poll_countdown;
-  if (ply > s.seldepth) s.seldepth = ply;
-  if (s.poll_countdown < 1) {
-    s.poll_countdown = s.poll_interval;
-    if (check_input(engine)) {
-      s.search_stopped = 1;
-      return true;
-    }
-  }
-  return false;
+using list_view = core::split_list<move_list>;
+
+inline bool enter_node(chess& engine, i32 ply) {
+  return core::enter_node(search_vars, ply, [&engine] { return check_input(engine); });
 }
 
 inline int pieces_total(const position* p) { return p->white_pieces + p->black_pieces; }
 
-// A pawn arriving on the mover's seventh rank (rank 7 for White, rank 2 for Black).
-inline bool pawn_to_seventh(move_word m, u32 mover) {
-  if (move_piece(m) != pawn) return false;
-  const int row = move_to(m) >> 3;
-  return mover == white ? row == 1 : row == 6;
-}
-
 // Recapture on the destination of the last move, winning by static exchange
 // (taken in the position before the move).
 inline bool good_recapture(chess& engine, const position* p, move_word m) {
-  return p->last_move && move_to(m) == move_to(p->last_move) &&
-         engine.static_exchange(p, move_from(m), move_to(m)) > 0;
+  return core::winning_recapture(p->last_move, move_from(m), move_to(m),
+                                 [&](int f, int t) { return engine.static_exchange(p, f, t); });
+}
+
+// A quiet move late in the list of a deep enough node, other than a pawn
+// leaving the second or sixth row (a8 = row 0): in a null-window node, when
+// nothing extends or cuts it, it is first searched a ply shallower.
+inline bool reduce_late_move(move_word m, int legal, i32 depth) {
+  if (legal < K.late_moves.min_legal || depth < K.late_moves.min_depth || is_tactical(m))
+    return false;
+  const int from_row = move_from(m) >> 3;
+  return !(move_piece(m) == pawn && (from_row == 2 || from_row == 6));
 }
 
 }  // namespace
@@ -73,24 +72,13 @@ int pv_move_count(const move_word* pv) {
 }
 
 int rate_moves(position* p, move_list* list) {
-  int legal = 0;
-  for (int i = 0; i < list->count; ++i) {
-    const move_word m = list->move[i];
+  list_view v{list};
+  return core::rate_moves<K>(v, 0, list->count, [p](move_word m) {
     undo_record u;
-    if (!p->make_move(m, &u)) {
-      list->score[i] = -50000;
-      continue;
-    }
+    if (!p->make_move(m, &u)) return false;
     p->unmake_move(&u);
-    ++legal;
-    if (is_tactical(m))
-      list->score[i] = 50000;
-    else if (move_piece(m) == pawn)
-      list->score[i] = 25000;
-    else
-      list->score[i] = 0;
-  }
-  return legal;
+    return true;
+  });
 }
 
 void pv_to_hash(chess& engine, position* p) {
@@ -107,289 +95,206 @@ void pv_to_hash(chess& engine, position* p) {
 }
 
 i32 qsearch(chess& engine, position* p, i32 alpha, i32 beta, int check_known, i32 ply) {
-  if (node_entry(engine, ply)) return stopped_score;
-  if (ply >= 63) return evaluate(*p, alpha, beta);
-  if (p->fifty >= 100 || repetition_count(p) >= 1) {
+  if (enter_node(engine, ply)) return K.stopped;
+  if (ply >= K.max_ply) return evaluate(*p, alpha, beta);
+  // A draw by rule: the side ahead in material avoids it, the side behind seeks it.
+  if (core::drawn_by_rule<K>(*p)) {
     const i32 own = p->material_evaluation[p->side], their = p->material_evaluation[p->xside];
     return own > their ? -1 : own < their ? 1 : 0;
   }
-  if (!check_known) p->in_check = p->attacked(p->king_square[p->side], static_cast<int>(p->xside));
-  search_state& s = search_vars;
+  if (!check_known) p->in_check = core::side_to_move_in_check(*p);
   move_list list;
+  list_view v{&list};
   i32 threshold = 0;
   if (p->in_check) {
+    // In check every evasion is searched, ordered as in the main search.
     engine.tables->gen_captures(p, &list);
     engine.tables->gen_quiets(p, &list);
     const int n = rate_moves(p, &list);
-    if (n == 0) return ply - mate_score;
+    if (n == 0) return core::no_move_score<K>(true, ply);
     if (n > 1) engine.score_moves(p, &list, 0, ply);
   } else {
     const i32 stand = evaluate(*p, alpha, beta);
-    if (stand >= beta) return stand;
-    if (stand > alpha) alpha = stand;
+    if (core::stand_pat(stand, beta, alpha)) return stand;
     engine.tables->gen_captures(p, &list);
-    threshold = alpha - (p->material_evaluation[p->side] - p->material_evaluation[p->xside]) - 100;
+    threshold = core::capture_threshold<K>(*p, alpha);
     engine.score_qs_captures(p, &list, ply);
   }
-  // Out of check, captures that cannot lift the score above alpha are passed over.
-  const bool filter = !p->in_check;
-  i32 best = alpha;
-  for (int i = 0; i < list.count; ++i) {
-    pick_next_move(&list, i);
-    if (filter && (list.score[i] == king_capture_score || list.score[i] <= threshold)) continue;
-    undo_record u;
-    if (!p->make_move(list.move[i], &u)) continue;
-    const i32 score = -qsearch(engine, p, -beta, -alpha, 1, ply + 1);
-    p->unmake_move(&u);
-    if (s.search_stopped) return -stopped_score;
-    if (score > best) {
-      best = score;
-      if (best > alpha) {
-        if (best >= beta) return best;
-        alpha = best;
-      }
-    }
-  }
-  return best;
+  return core::quiescence_moves<K>(search_vars, v, 0, list.count, !p->in_check, threshold, alpha,
+                                   beta, [&](move_word m, i32 a, i32 b, i32* score) {
+                                     undo_record u;
+                                     if (!p->make_move(m, &u)) return false;
+                                     *score = -qsearch(engine, p, a, b, 1, ply + 1);
+                                     p->unmake_move(&u);
+                                     return true;
+                                   });
 }
 
 i32 search(chess& engine, position* p, i32 depth, i32 ply, i32 alpha, i32 beta, int null_window,
            move_word* pv) {
   pv[0] = 0;
-  if (depth < ply_depth) return qsearch(engine, p, alpha, beta, 1, ply);
+  if (depth < K.ply) return qsearch(engine, p, alpha, beta, 1, ply);
   search_state& s = search_vars;
-  if (node_entry(engine, ply)) return stopped_score;
-  if (p->fifty >= 100 || repetition_count(p) >= 1) return 0;
-
-  if (!s.limits.no_stop && !(std::abs(alpha) == mate_score && std::abs(beta) == mate_score)) {
-    const i32 a = alpha > ply - mate_score ? alpha : ply - mate_score;
-    const i32 b = beta < mate_score - 1 - ply ? beta : mate_score - 1 - ply;
-    if (a >= b) return a;
-  }
+  i32 cut = 0;
+  if (core::node_decided<K>(
+          s, *p, ply, alpha, beta, [&engine] { return check_input(engine); }, &cut))
+    return cut;
 
   i32 hash_score = 0;
   u32 hash_move = 0;
-  const i32 probe = hash_tables.probe_hash(p->hash_key, ply, depth, alpha, beta, &hash_score, &hash_move);
-  if (null_window && (probe == hash_upper || probe == hash_lower || probe == hash_exact))
-    return hash_score;
+  const i32 probe =
+      hash_tables.probe_hash(p->hash_key, ply, depth, alpha, beta, &hash_score, &hash_move);
+  // A bound that decides the window.
+  if ((null_window || K.hash_cuts_pv_nodes) && probe != hash_miss) return hash_score;
 
-  if (ply >= 63) return evaluate(*p, alpha, beta);
+  if (ply >= K.max_ply) return evaluate(*p, alpha, beta);
 
-  const int men = p->pawn_count[0] + p->pawn_count[1] + pieces_total(p);
-  if (egbb.egbb_loaded && men <= 3) {
+  // Bitbases with few men: up to two thirds of the deepest ply reached only
+  // after a capture or a pawn move, beyond it only with fewer than three men.
+  const int men = core::men_on_board(*p);
+  if (egbb.egbb_loaded && men <= K.bitbase_men) {
     const int limit = s.seldepth * 2 / 3;
-    bool probe_now = !(men == 3 && ply > limit);
-    if (probe_now && ply < limit)
-      probe_now = p->last_move && (move_captured(p->last_move) || move_piece(p->last_move) == pawn);
-    int score = 0;
-    if (probe_now && probe_bitbases(p, &score)) {
-      if (score > 0) return score - ply;
-      if (score < 0) return score + ply;
-      return 0;
-    }
+    bool probe_now = !(men == K.bitbase_men && ply > limit);
+    if (probe_now && ply < limit) probe_now = core::packed_move::irreversible(p->last_move);
+    if (probe_now &&
+        core::bitbase_score([p](int* score) { return probe_bitbases(p, score); }, ply, &cut))
+      return cut;
   }
 
   move_word child_pv[max_pv];
   child_pv[0] = 0;
   const u32 us = p->side;
 
-  // Null move.
-  if (null_window && depth >= 180 && !p->in_check && beta >= -29745 && beta <= 29745 &&
-      (us == white ? (p->white_rooks | p->white_queens) : (p->black_rooks | p->black_queens)) &&
-      (depth <= 240 || evaluate(*p, alpha, beta) >= beta)) {
-    null_undo undo;
-    p->make_null(&undo);
-    const i32 score = -search(engine, p, depth - 240, ply, -beta, 1 - beta, 1, child_pv);
-    p->unmake_null(&undo);
-    if (s.search_stopped) return stopped_score;
-    if (score >= beta) return score < 29744 ? score : 29744;
-  }
+  // Null move, for a side that keeps a rook or a queen.
+  const bool major = us == white ? (p->white_rooks | p->white_queens) != 0
+                                 : (p->black_rooks | p->black_queens) != 0;
+  if (null_window &&
+      core::null_move_cut<K>(
+          *p, s, major, depth, beta, [&] { return evaluate(*p, alpha, beta); },
+          [&](i32 d, i32 a, i32 b) { return search(engine, p, d, ply, a, b, 1, child_pv); }, &cut))
+    return cut;
 
-  // Internal iterative deepening.
-  if (!null_window && depth >= 180 && !hash_move) {
-    i32 score = search(engine, p, depth - 120, ply, alpha, beta, 0, child_pv);
-    if (s.search_stopped) return stopped_score;
-    if (score <= alpha) {
-      score = search(engine, p, depth - 120, ply, -mate_score, beta, 0, child_pv);
-      if (s.search_stopped) return stopped_score;
-    }
+  if (core::wants_internal_deepening<K>(!null_window, depth, hash_move)) {
+    if (core::internal_deepening_stopped<K>(s, depth, alpha, beta, [&](i32 d, i32 a, i32 b) {
+          return search(engine, p, d, ply, a, b, 0, child_pv);
+        }))
+      return K.stopped;
     hash_move = child_pv[0];
   }
 
   move_list list;
+  list_view v{&list};
   engine.tables->gen_captures(p, &list);
   engine.tables->gen_quiets(p, &list);
   const u8 node_in_check = p->in_check;
   bool single_reply = false;
   if (node_in_check) {
-    const int n = rate_moves(p, &list);
-    single_reply = n == 1;
-    const move_word k1 = engine.killers[ply][0], k2 = engine.killers[ply][1];
-    if (hash_move || k1 || k2) {
-      for (int i = 0; i < list.count; ++i) {
-        if (list.score[i] == -50000) continue;
-        if (hash_move && list.move[i] == hash_move)
-          list.score[i] = 2000000;
-        else if (k1 && list.move[i] == k1)
-          list.score[i] = 500025;
-        else if (k2 && list.move[i] == k2)
-          list.score[i] = 500000;
-      }
-    }
+    single_reply = rate_moves(p, &list) == 1;
+    core::put_hash_and_killers_first<K>(v, 0, list.count, hash_move, engine.killers[ply][0],
+                                        engine.killers[ply][1]);
   } else {
     engine.score_moves(p, &list, hash_move, ply);
   }
-  if (list.count == 0) return node_in_check ? ply - mate_score : 0;
+  if (list.count == 0) return core::no_move_score<K>(node_in_check, ply);
 
-  i32 best = minus_infinity;
-  move_word best_move = 0;
-  int legal = 0;
-  const i32 alpha_in = alpha;
+  core::node_result<K> node(alpha, beta);
   const int pieces = pieces_total(p);
   for (int i = 0; i < list.count; ++i) {
     pick_next_move(&list, i);
     const move_word m = list.move[i];
     p->in_check = node_in_check;
-    // Static exchange and the seventh rank are judged before the move.
     const bool recapture = !null_window && good_recapture(engine, p, m);
     undo_record u;
     if (!p->make_move(m, &u)) continue;
-    ++legal;
-    i32 e = single_reply ? 30 : 0;
-    const bool gives_check = p->attacked(p->king_square[p->side], static_cast<int>(p->xside));
-    p->in_check = gives_check ? 1 : 0;
-    if (gives_check) e += 60;
-    if (e > 60) e = 60;
-    if (e == 0 && !null_window) {
-      if (recapture)
-        e = 30;
-      else if (pawn_to_seventh(m, us))
-        e = 45;
-    }
+    ++node.legal;
+    const bool check = core::side_to_move_in_check(*p);
+    p->in_check = check ? 1 : 0;
+    const i32 e = core::move_extension<K>(single_reply, check, !null_window, recapture,
+                                          core::pawn_reaches_seventh(m, static_cast<int>(us)));
     const i32 new_depth = depth + e;
+    // Depth cut: a null-window node one ply above the frontier whose move
+    // leaves the mover far below alpha goes on as a frontier node.
     bool cut_here = false;
-    if (null_window && e == 0 && depth == 120 && pieces >= 2 &&
-        p->material_evaluation[us] - p->material_evaluation[us ^ 1u] + 400 < alpha) {
-      depth = 60;
+    if (null_window && e == 0 && depth == K.depth_cut.depth && pieces >= K.depth_cut.min_pieces &&
+        p->material_evaluation[us] - p->material_evaluation[us ^ 1u] + K.depth_cut.margin <
+            node.alpha) {
+      depth = K.ply;
       cut_here = true;
     }
+    const i32 a = node.alpha;
     i32 score;
-    if (legal == 1) {
-      score = -search(engine, p, new_depth - 60, ply + 1, -beta, -alpha, null_window, child_pv);
+    if (node.legal == 1) {
+      score = -search(engine, p, new_depth - K.ply, ply + 1, -beta, -a, null_window, child_pv);
     } else {
       bool done = false;
       score = 0;
-      if (null_window && e == 0 && !cut_here && legal >= 5 && depth >= 300 &&
-          !is_tactical(m)) {
-        const int from_row = move_from(m) >> 3;
-        if (!(move_piece(m) == pawn && (from_row == 2 || from_row == 6))) {
-          score = -search(engine, p, new_depth - 120, ply + 1, -alpha - 1, -alpha, 1, child_pv);
-          if (s.search_stopped) {
-            p->unmake_move(&u);
-            return -stopped_score;
-          }
-          done = score <= alpha;
+      if (null_window && e == 0 && !cut_here && reduce_late_move(m, node.legal, depth)) {
+        score = -search(engine, p, new_depth - K.ply - K.late_moves.reduction, ply + 1, -a - 1, -a,
+                        1, child_pv);
+        if (s.search_stopped) {
+          p->unmake_move(&u);
+          return -K.stopped;
         }
+        done = score <= a;
       }
       if (!done) {
-        score = -search(engine, p, new_depth - 60, ply + 1, -alpha - 1, -alpha, 1, child_pv);
-        if (!s.search_stopped && alpha < score && score < beta)
-          score = -search(engine, p, new_depth - 60, ply + 1, -beta, -alpha, 0, child_pv);
+        score = -search(engine, p, new_depth - K.ply, ply + 1, -a - 1, -a, 1, child_pv);
+        if (!s.search_stopped && a < score && score < beta)
+          score = -search(engine, p, new_depth - K.ply, ply + 1, -beta, -a, 0, child_pv);
       }
     }
     p->unmake_move(&u);
-    if (s.search_stopped) return -stopped_score;
-    if (score > best) {
-      best = score;
-      pv_update(pv, child_pv, m);
-      const u32 nd = static_cast<u32>(new_depth / 60);
-      engine.history[us][move_from(m)][move_to(m)] += nd * nd;
-      if (score > alpha) {
-        alpha = score;
-        best_move = m;
-        if (score >= beta) break;
-      }
-    }
+    if (s.search_stopped) return -K.stopped;
+    if (node.note(engine, us, m, score, new_depth, [&] { pv_update(pv, child_pv, m); })) break;
   }
-  p->in_check = node_in_check;
-  if (legal == 0) return node_in_check ? ply - mate_score : 0;
-  if (best_move) {
-    if (!is_tactical(best_move)) update_killers(engine, ply, best_move);
-    const u32 d = static_cast<u32>(depth / 60);
-    engine.history[us][move_from(best_move)][move_to(best_move)] += d * d;
-  }
-  if (depth > 60 && alpha > alpha_in)
-    hash_tables.store_hash(p->hash_key, ply, depth, hash_lower, best, best_move);
-  return best;
+  return core::finish_node(engine, *p, node, node_in_check, ply, us, depth,
+                           [&](i32 best, move_word m) {
+                             hash_tables.store_hash(p->hash_key, ply, depth, hash_lower, best, m);
+                           });
 }
 
 i32 search_root(chess& engine, position* p, i32 depth, i32 alpha, i32 beta, bool full_window) {
   search_state& s = search_vars;
   move_list& list = g_root_moves;
-  s.search_stopped = 0;
-  ++s.nodes;
-  for (int i = 0; i < list.count; ++i) list.score[i] = 0;
+  list_view v{&list};
+  core::start_root(s, v, list.count);
   const u8 root_in_check = p->in_check;
   const i32 alpha_in = alpha;
-  i32 best = minus_infinity;
+  i32 best = K.no_score;
   int legal = 0;
   move_word child_pv[max_pv];
   for (int i = 0; i < list.count; ++i) {
     const move_word m = list.move[i];
-    s.currmove_depth = depth / 60;
-    s.currmove = m;
-    s.currmove_index = i;
-    s.currmove_count = list.count;
+    core::report_root_move(s, depth / K.ply, m, i, list.count);
     print_currmove();
     p->in_check = root_in_check;
     const bool recapture = good_recapture(engine, p, m);
-    const bool seventh = pawn_to_seventh(m, p->side);
+    const bool seventh = core::pawn_reaches_seventh(m, static_cast<int>(p->side));
     undo_record u;
     if (!p->make_move(m, &u)) continue;
     ++legal;
-    const bool gives_check = p->attacked(p->king_square[p->side], static_cast<int>(p->xside));
-    p->in_check = gives_check ? 1 : 0;
-    i32 e = 0;
-    if (root_in_check || gives_check)
-      e = 60;
-    else if (recapture)
-      e = 30;
-    else if (seventh)
-      e = 45;
-    const i32 new_depth = depth + e - 60;
-    i32 score;
-    if (legal == 1 || full_window) {
-      score = -search(engine, p, new_depth, 1, -beta, -alpha, 0, child_pv);
-    } else {
-      score = -search(engine, p, new_depth, 1, -alpha - 1, -alpha, 1, child_pv);
-      if (!s.search_stopped && alpha < score && score < beta) {
-        s.root_research = 1;
-        s.easy_move = 0;
-        s.limit_reached = 0;
-        print_currmove();
-        score = -search(engine, p, new_depth, 1, -beta, -alpha, 0, child_pv);
-      }
-    }
+    const bool check = core::side_to_move_in_check(*p);
+    p->in_check = check ? 1 : 0;
+    const i32 child_depth =
+        depth + core::root_extension<K>(root_in_check, false, check, recapture, seventh) - K.ply;
+    const i32 score = core::search_root_move(
+        s, legal == 1 || full_window, alpha, beta,
+        [&](i32 a, i32 b, int null_window) {
+          return -search(engine, p, child_depth, 1, a, b, null_window, child_pv);
+        },
+        [] { print_currmove(); });
     p->unmake_move(&u);
     if (s.search_stopped) {
       p->in_check = root_in_check;
-      return -stopped_score;
+      return -K.stopped;
     }
-    list.score[i] = score <= alpha_in ? alpha_in : score < beta ? score : beta;
-    if (score > best && (best == minus_infinity || score > alpha)) {
-      s.result.best_move = m;
-      s.result.score = score;
-      s.result.depth = depth / 60;
-      s.result.bound = (alpha < score && score < beta) ? result_exact
-                       : score >= beta                 ? result_lower
-                                                       : result_upper;
+    list.score[i] = core::root_list_score(score, alpha_in, beta);
+    if (core::new_root_best<K>(score, best, alpha)) {
+      core::record_root_result(s, m, score, depth / K.ply, alpha, beta);
       pv_update(engine.pv, child_pv, m);
       print_pv(engine);
       best = score;
-      if (score > alpha) {
-        if (!full_window) alpha = score;
-        if (score >= beta) break;
-      }
+      if (core::raise_root_alpha(score, alpha, beta, full_window)) break;
     }
   }
   sort_moves(&list);
@@ -406,30 +311,19 @@ int order_root_moves(chess& engine, position* p, move_list* list) {
     const move_word m = list->move[i];
     undo_record u;
     if (!p->make_move(m, &u)) continue;
-    const bool gives_check = p->attacked(p->king_square[p->side], static_cast<int>(p->xside));
-    p->in_check = gives_check ? 1 : 0;
-    i32 score = gives_check ? 0 : -qsearch(engine, p, -50000, 50000, 1, 1);
-    for (int k = 0; k < max_pv && engine.pv[k]; ++k)
-      if (engine.pv[k] == m) {
-        score += 2000000;
-        break;
-      }
-    if (move_promotion(m) && move_promotion(m) != queen) score -= 50;
+    const bool check = core::side_to_move_in_check(*p);
+    p->in_check = check ? 1 : 0;
+    const i32 score = core::root_order_score<K>(
+        check, core::line_holds(engine.pv, pv_move_count(engine.pv), m), move_promotion(m),
+        [&] { return -qsearch(engine, p, K.no_score, -K.no_score, 1, 1); });
     p->unmake_move(&u);
     p->in_check = root_in_check;
     legal_moves.move[legal_moves.count] = m;
     legal_moves.score[legal_moves.count] = score;
     ++legal_moves.count;
   }
-  // Bubble sort: equal scores keep their order.
-  for (int a = 0; a < legal_moves.count; ++a)
-    for (int b = 0; b + 1 < legal_moves.count - a; ++b)
-      if (legal_moves.score[b] < legal_moves.score[b + 1]) {
-        std::swap(legal_moves.score[b], legal_moves.score[b + 1]);
-        std::swap(legal_moves.move[b], legal_moves.move[b + 1]);
-      }
-  for (int i = 0; i < legal_moves.count; ++i)
-    if (legal_moves.score[i] > 1000000) legal_moves.score[i] -= 2000000;
+  list_view v{&legal_moves};
+  core::sort_root_moves<K>(v, legal_moves.count);
   copy_move_list(&legal_moves, list);
   return list->count;
 }

@@ -3,15 +3,28 @@
 #pragma once
 #include "board/move.h"
 #include "board/position.h"
+#include "search/search_steps.h"
 
 namespace vesk::r200 {
 
 class chess;
 
-inline constexpr i32 ply_depth = 60;
-inline constexpr i32 mate_score = 30000;
-inline constexpr i32 minus_infinity = -50000;
-inline constexpr i32 stopped_score = 77777;  // a stopped child's result
+// What the 2.00 search counts in: depths in 60ths of a ply, the last
+// iteration at 3810 (63.5 plies); the scores and order scores are the
+// shared ones.  It reduces late moves and cuts depth before the frontier.
+inline constexpr core::search_constants constants{
+    .ply = 60,
+    .first_iteration = 90,
+    .last_iteration = 3840,
+    .extension = {.check = 60, .single_reply = 30, .recapture = 30, .seventh_rank = 45, .most = 60},
+    // Four plies at every depth.
+    .null_move = {.min_depth = 180, .reduction = 240, .deep_reduction = 240},
+    .deepening = {.min_depth = 180, .reduction = 120},
+    .late_moves = {.min_legal = 5, .min_depth = 300, .reduction = 60},
+    .depth_cut = {.depth = 120, .margin = 400, .min_pieces = 2},
+};
+
+// Moves a principal variation holds at the most (0-terminated when shorter).
 inline constexpr int max_pv = 64;
 
 i32 search_root(chess& engine, position* p, i32 depth, i32 alpha, i32 beta, bool full_window);
