@@ -1,6 +1,5 @@
 // Search state, input polling, thinking output, bitbases and the search
 // driver of release 1.94a.
-#include <cinttypes>
 #include <cstring>
 
 #include "core/line_io.h"
@@ -114,14 +113,10 @@ void prepare_root(chess& engine) {
   st.list_idx[0] = 0;
   gen_captures(&st, p, static_cast<int>(p->side), 0);
   gen_quiets(&st, p, static_cast<int>(p->side), 0);
-  p->in_check = p->attacked(p->king_square[p->side], static_cast<int>(p->xside)) ? 1 : 0;
+  p->in_check = core::side_to_move_in_check(*p) ? 1 : 0;
   const int n = order_root_moves(engine);
-  s.currmove_count = n;
   s.single_reply = n <= 1 ? 1 : 0;
-  if (n <= 1) {
-    s.limits.fixed_depth = 1;
-    s.limits.depth_limit = 4;
-  }
+  core::limit_forced_root<constants>(s, n);
 }
 
 move_word ponder_move(const chess& engine) {
@@ -144,25 +139,17 @@ move_word iterate(chess& engine) {
   prepare_root(engine);
   core::stopwatch_reset(&s.search_watch);
   core::stopwatch_start(&s.search_watch);
-  s.next_alpha = -mate_score;
-  s.next_beta = mate_score;
+  s.next_alpha = -constants.mate;
+  s.next_beta = constants.mate;
 
-  for (i32 depth = first_iteration_depth; depth <= last_iteration_limit; depth += ply_depth) {
-    ++engine.iteration_count;
-    s.failing_low = 0;
-    s.seldepth = engine.iteration_count;
-    search_root(engine, depth, s.next_alpha, s.next_beta, engine.iteration_count == 1);
-    update_search_clock();
-    if (uci_mode)
-      send("info depth %d seldepth %d time %.0f nodes %" PRIu64, depth / ply_depth, s.seldepth,
-           s.elapsed * 1000.0, static_cast<std::uint64_t>(s.nodes));
-    if (s.search_stopped) break;  // the result of the completed part stands
-    const move_stack& st = *engine.stack;
-    const int n = st.last(0);
-    if (core::end_of_iteration(s, engine.iteration_count, n, n > 0 ? st.moves[0].score : 0,
-                               n > 1 ? st.moves[1].score : 0))
-      break;
-  }
+  // Each iteration searches the window the last one aimed.
+  core::deepen<constants>(
+      s, engine.iteration_count,
+      [&](i32 depth, bool first) { search_root(engine, depth, s.next_alpha, s.next_beta, first); },
+      [&engine] {
+        const core::record_list<scored_move> r{engine.stack->moves};
+        return core::top_root_scores(r, engine.stack->last(0));
+      });
   update_search_clock();
   return engine.pv[0][0];
 }

@@ -13,6 +13,7 @@
 #include "core/search_state.h"
 #include "core/thinking.h"
 #include "releases/r194a/chess.h"
+#include "search/search_steps.h"
 
 namespace vesk::r194a {
 
@@ -24,22 +25,30 @@ using core::search_limits;
 using core::stopwatch;
 using search_result = core::basic_search_result<move_word>;
 
-inline constexpr i32 ply_depth = 256;
-inline constexpr i32 mate_score = 30000;
-inline constexpr i32 minus_infinity = -50000;
-inline constexpr i32 stopped_score = 77777;  // a stopped child's result
-// Iterations at 128, 384, 640, ... while at most this deep.
-inline constexpr i32 first_iteration_depth = 128;
-inline constexpr i32 last_iteration_limit = 16384;
+// What the 1.94a search counts in: depths in 256ths of a ply, the last
+// iteration at 16256; the scores and order scores are the shared ones.  A
+// bound from the table ends any node, and each iteration aims the window of
+// the next one.
+inline constexpr core::search_constants constants{
+    .ply = 256,
+    .first_iteration = 128,
+    .last_iteration = 16384,
+    .hash_cuts_pv_nodes = true,
+    .extension = {.check = 256, .single_reply = 128, .recapture = 128, .seventh_rank = 192,
+                  .most = 256},
+    .null_move = {.min_depth = 512, .reduction = 768, .deep_reduction = 1024, .deep_from = 1536},
+    .deepening = {.min_depth = 768, .reduction = 512},
+    .aspiration = {.window = 200, .widen = 200, .open_above = 29800},
+};
 
 // ------------------------------------------------------------ search state
 
-// The state 2.00 keeps too (limits, result, flags, clock, counters,
-// root-move report, stopwatch) with the aspiration window of the next
-// iteration and the single-reply flag of the root.
+// The 2.00 state (limits, result, flags, clock, counters, root-move report,
+// stopwatch) with the aspiration window of the next iteration and the
+// single-reply flag of the root.
 struct search_state : core::basic_search_state<move_word> {
-  i32 next_alpha = -mate_score;
-  i32 next_beta = mate_score;
+  i32 next_alpha = -constants.mate;
+  i32 next_beta = constants.mate;
   u8 single_reply = 0;
 };
 
