@@ -25,9 +25,10 @@
 #include "releases/r194a/ordering.h"
 #include "releases/r194a/search.h"
 #include "search/eval.h"
-#include "search/hash_table.h"
-#include "search/material.h"
-#include "search/state.h"
+#include "core/hash_table.h"
+#include "core/material.h"
+#include "core/search_state.h"
+#include "release_search.h"
 
 namespace {
 
@@ -40,44 +41,13 @@ using vesk::core::u64;
 using vesk::core::win_verdict;
 
 const char* const kiwipete = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
-const char* const back_rank_mate = "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1";
 
 // Everything of release 1.94a a search touches, fresh: small tables, no
 // book, quiet output under UCI.
 class R194aSearch : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { vesk::core::init_masks(); }
-  void SetUp() override {
-    vesk::platform::set_output_capture(&out, &err);
-    vesk::shell::uci_mode = true;
-    engine = std::make_unique<r::chess>();
-    r::reset_hash_tables();
-    r::set_hash_size(8);
-    r::init_win_table();
-    r::alloc_win_table(512);
-    r::pawn_info = vesk::core::pawn_info_record{};
-    r::reset_all_search_vars();
-    r::reset_polling_state();
-    r::reset_book_state();
-    r::book_misses = 3;
-    r::reset_search_state(*engine);
-  }
-  void TearDown() override {
-    vesk::platform::set_output_capture(nullptr, nullptr);
-    vesk::platform::reset_input();
-    vesk::shell::uci_mode = false;
-    r::reset_all_search_vars();
-    r::reset_book_state();
-    r::reset_hash_tables();
-    r::reset_win_table();
-  }
   void set(const char* fen) { ASSERT_TRUE(r::set_position(*engine, fen)) << fen; }
-  r::move_word search_depth(int depth) {
-    r::reset_search_state(*engine);
-    r::search_vars.limits.fixed_depth = 1;
-    r::search_vars.limits.depth_limit = depth;
-    return r::iterate(*engine);
-  }
+  r::move_word search_depth(int depth) { return rel.search_depth(depth); }
   r::position& pos() { return *engine->pos; }
   // The generated move with this coordinate text, or 0.
   r::move_word find_move(const std::string& text) {
@@ -97,8 +67,10 @@ class R194aSearch : public ::testing::Test {
     return k;
   }
 
-  std::unique_ptr<r::chess> engine;
-  std::string out, err;
+  vesk::testing::release_194a rel;
+  std::unique_ptr<r::chess>& engine = rel.engine;
+  std::string& out = rel.out;
+  std::string& err = rel.err;
 };
 
 // A temporary directory that goes away with the test.
@@ -489,15 +461,6 @@ TEST_F(R194aSearch, TacticalScoresAndExchanges) {
 
 // ==================================================================== search
 
-TEST_F(R194aSearch, FindsTheBackRankMate) {
-  set(back_rank_mate);
-  EXPECT_EQ(r::move_text(search_depth(2)), "a1a8");
-  EXPECT_EQ(r::search_vars.result.score, 29999);
-  EXPECT_NE(out.find(" score mate 1 "), std::string::npos) << out;
-  EXPECT_EQ(engine->pv_length[0], 1);
-  EXPECT_EQ(r::ponder_move(*engine), 0u);  // no reply after mate
-}
-
 TEST_F(R194aSearch, IterationsAndTheirReports) {
   set(vesk::core::start_fen);
   search_depth(3);
@@ -521,17 +484,6 @@ TEST_F(R194aSearch, IterationsAndTheirReports) {
   EXPECT_EQ(r::search_vars.single_reply, 0);
 }
 
-TEST_F(R194aSearch, FixedDepthNodeCountsRepeat) {
-  for (const char* fen : {vesk::core::start_fen, kiwipete, "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1"}) {
-    const auto a = r::bench_search(fen, 5);
-    const auto b = r::bench_search(fen, 5);
-    EXPECT_GT(a.nodes, 0u) << fen;
-    EXPECT_EQ(a.nodes, b.nodes) << fen;
-    EXPECT_EQ(a.best, b.best) << fen;
-    EXPECT_EQ(a.score, b.score) << fen;
-  }
-}
-
 TEST_F(R194aSearch, AspirationWindowFollowsTheScore) {
   set(vesk::core::start_fen);
   search_depth(2);
@@ -544,23 +496,6 @@ TEST_F(R194aSearch, AspirationWindowFollowsTheScore) {
   search_depth(3);
   EXPECT_EQ(r::search_vars.next_alpha, -30000);
   EXPECT_EQ(r::search_vars.next_beta, 30000);
-}
-
-TEST_F(R194aSearch, PvMovesBecomeHashMoves) {
-  set(kiwipete);
-  search_depth(3);
-  ASSERT_GE(engine->pv_length[0], 2);
-  std::vector<r::move_word> pv(engine->pv[0], engine->pv[0] + engine->pv_length[0]);
-  int made = 0;
-  for (const r::move_word m : pv) {
-    i32 score = 0;
-    u32 move = 0;
-    r::hash_tables.probe_hash(pos().hash_key, pos().side, 1, 0, -30000, 30000, &score, &move);
-    EXPECT_EQ(move, m) << made;
-    ASSERT_TRUE(pos().make_move(m));
-    ++made;
-  }
-  while (made-- > 0) pos().unmake_move();
 }
 
 TEST_F(R194aSearch, ExactEntryEndsAPrincipalVariationNode) {
@@ -576,18 +511,6 @@ TEST_F(R194aSearch, QuiescenceStandsPatInCheck) {
   const i32 stand = r::evaluate(pos(), -50000, 50000);
   EXPECT_EQ(r::qsearch(*engine, -50000, 50000, 1), stand);
   EXPECT_GT(stand, -29000);
-}
-
-TEST_F(R194aSearch, RootInCheckAndRepetitionsStaySound) {
-  set("4k3/8/8/8/8/8/4q3/4K3 w - - 0 1");
-  EXPECT_EQ(r::move_text(search_depth(3)), "e1e2");
-  // A position met before scores 0 in the main search.
-  set("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
-  ASSERT_NE(engine->play("a1a2"), 0u);
-  ASSERT_NE(engine->play("e8d8"), 0u);
-  ASSERT_NE(engine->play("a2a1"), 0u);
-  ASSERT_NE(engine->play("d8e8"), 0u);
-  EXPECT_EQ(r::search(*engine, 512, 1, -100, 100, 0), 0);
 }
 
 TEST_F(R194aSearch, StoppedSearchKeepsTheCompletedResult) {

@@ -5,18 +5,18 @@
 
 #include "board_test_util.h"
 #include "core/fen.h"
+#include "release_search.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/output.h"
-#include "search/bench.h"
-#include "search/hash_table.h"
-#include "search/material.h"
-#include "search/polling.h"
+#include "core/hash_table.h"
+#include "core/material.h"
+#include "core/polling.h"
 #include "search/search.h"
-#include "search/state.h"
-#include "search/thinking.h"
+#include "core/search_state.h"
+#include "core/thinking.h"
 #include "shell/chess.h"
-#include "shell/line_io.h"
+#include "core/line_io.h"
 
 using namespace vesk::r200;
 using vesk::testing::sq;
@@ -26,35 +26,10 @@ namespace {
 // A fresh engine with small tables, quiet output and no opening database.
 class Search : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { vesk::testing::init_board_tables(); }
-  void SetUp() override {
-    vesk::platform::set_output_capture(&out, &out);
-    uci_mode = true;
-    reset_hash_tables();
-    set_hash_size(8);
-    hash_tables.clear_hash();
-    hash_tables.clear_pawn_hash();
-    init_win_table();
-    alloc_win_table(1024);
-    reset_all_search_vars();
-    reset_polling_state();
-    reset_search_state(engine);
-    engine.book_misses = 3;
-  }
-  void TearDown() override {
-    vesk::platform::set_output_capture(nullptr, nullptr);
-    uci_mode = false;
-    reset_all_search_vars();
-  }
   void set(const char* fen) { ASSERT_TRUE(set_position(engine, fen)) << fen; }
-  move_word search_depth(int depth) {
-    reset_search_state(engine);
-    search_vars.limits.fixed_depth = 1;
-    search_vars.limits.depth_limit = depth;
-    return iterate(engine);
-  }
-  chess engine;
-  std::string out;
+  vesk::testing::release_200 rel;
+  chess& engine = *rel.engine;
+  std::string& out = rel.out;
 };
 
 TEST(Thinking, MateDistance) {
@@ -106,45 +81,6 @@ TEST_F(Search, ThinkingLinesForBothProtocols) {
   EXPECT_EQ(out, "");
 }
 
-TEST_F(Search, FindsMateAndKeepsThePv) {
-  set("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
-  EXPECT_EQ(move_text(search_depth(2)), "a1a8");
-  EXPECT_EQ(search_vars.result.score, 29999);
-  EXPECT_NE(out.find(" score mate 1 "), std::string::npos);
-  // Mate in two: a quiet first move.
-  set("7k/8/5K2/8/8/8/8/6R1 w - - 0 1");
-  search_depth(4);
-  EXPECT_EQ(mate_distance(search_vars.result.score), 2);
-}
-
-TEST_F(Search, DepthLimitCompletesExactlyThoseIterations) {
-  set(vesk::core::start_fen);
-  search_depth(3);
-  EXPECT_EQ(engine.iteration, 3);
-  EXPECT_EQ(search_vars.result.depth, 3);
-  // One legal move: four iterations, then the search ends by itself.
-  set("7k/8/8/8/8/8/6r1/7K w - - 0 1");
-  reset_search_state(engine);
-  iterate(engine);
-  EXPECT_EQ(engine.iteration, 4);
-  EXPECT_EQ(move_text(engine.pv[0]), "h1g2");
-}
-
-TEST_F(Search, NoLegalMoveGivesNoMove) {
-  set("7k/8/8/8/8/8/5PPP/3r2K1 w - - 0 1");
-  EXPECT_EQ(search_depth(3), 0u);
-  EXPECT_EQ(engine.pv[1], 0u);
-}
-
-TEST_F(Search, RootInCheckStaysSound) {
-  // In check by a knight; the only sensible answers keep the queen.
-  set("4k3/8/8/8/8/5n2/8/4K2Q w - - 0 1");
-  const move_word m = search_depth(4);
-  ASSERT_NE(m, 0u);
-  undo_record u;
-  EXPECT_TRUE(engine.pos->make_move(m, &u));
-}
-
 TEST_F(Search, RepetitionScoresInBothSearches) {
   set(vesk::core::start_fen);
   ASSERT_TRUE(vesk::testing::play_moves(*engine.pos, {"g1f3", "g8f6", "f3g1", "f6g8"}));
@@ -194,36 +130,6 @@ TEST_F(Search, FullWindowRootGivesEveryMoveItsScore) {
   // Exact scores are spread out, not cut to the window.
   EXPECT_GT(r.score[0], r.score[1]);
   EXPECT_GT(r.score[0], 500);
-}
-
-TEST_F(Search, FixedDepthSearchesAreDeterministic) {
-  for (const char* fen : bench_positions()) {
-    const bench_result a = bench_search(fen, 5);
-    const bench_result b = bench_search(fen, 5);
-    EXPECT_EQ(a.nodes, b.nodes) << fen;
-    EXPECT_EQ(a.best, b.best) << fen;
-    EXPECT_GT(a.nodes, 0u);
-  }
-}
-
-// The node counts of fixed-depth searches: a signature of the search and
-// the evaluation.  A change here means their behaviour changed; when that
-// is intended, update the numbers (tools/vesk_bench prints them).
-TEST_F(Search, RegressionSignature) {
-  const struct {
-    std::uint64_t nodes;
-    const char* best;
-  } expected[] = {
-      {7037, "b1c3"}, {170357, "e2a6"}, {24275, "b4c4"}, {94240, "c3d5"},
-      {61879, "c6b4"}, {1569, "d4c4"}, {151, "a1a8"},
-  };
-  const auto& fens = bench_positions();
-  ASSERT_EQ(fens.size(), std::size(expected));
-  for (size_t i = 0; i < fens.size(); ++i) {
-    const bench_result r = bench_search(fens[i], 6);
-    EXPECT_EQ(r.nodes, expected[i].nodes) << fens[i];
-    EXPECT_EQ(r.best, expected[i].best) << fens[i];
-  }
 }
 
 TEST_F(Search, FirstIterationIsNeverStoppedAndNoStopWaitsForStop) {

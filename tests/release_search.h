@@ -1,0 +1,225 @@
+// Every release's search behind one face, for the suite that runs the same
+// tests on each release (tests/test_search_releases.cpp) and for the
+// fixtures of each release's own tests: a fresh engine with small tables,
+// quiet output under UCI and no book; setting a position, searching to a
+// depth, the result and principal variation, making and taking back moves
+// and the hash move the table holds.  A release joins with an adapter here.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/fen.h"
+#include "board_test_util.h"
+#include "platform/input.h"
+#include "platform/output.h"
+#include "releases/r194a/book.h"
+#include "releases/r194a/eval.h"
+#include "releases/r194a/hash_table.h"
+#include "releases/r194a/material.h"
+#include "releases/r194a/search.h"
+#include "search/bench.h"
+#include "search/hash_table.h"
+#include "search/material.h"
+#include "search/polling.h"
+#include "search/search.h"
+#include "search/state.h"
+#include "search/thinking.h"
+#include "shell/chess.h"
+#include "shell/line_io.h"
+
+namespace vesk::testing {
+
+using core::i32;
+using core::u32;
+
+// Fixed-depth node count and best move of one bench position.
+struct signature_row {
+  std::uint64_t nodes;
+  const char* best;
+};
+
+// ------------------------------------------------------------ 2.00
+
+class release_200 {
+ public:
+  static constexpr const char* name = "2.00";
+  // The bench positions searched 6 plies deep.
+  static constexpr signature_row six_plies[] = {
+      {7037, "b1c3"},  {170357, "e2a6"}, {24275, "b4c4"}, {94240, "c3d5"},
+      {61879, "c6b4"}, {1569, "d4c4"},   {151, "a1a8"},
+  };
+  // The benchmark's total at its own depth.
+  static constexpr int bench_depth = 8;
+  static constexpr std::uint64_t bench_total = 2651932;
+  // The depth the result of the third iteration names (210 in 60ths).
+  static constexpr int third_iteration_plies = 3;
+
+  release_200() {
+    namespace r = vesk::r200;
+    init_board_tables();
+    vesk::platform::set_output_capture(&out, &err);
+    vesk::shell::uci_mode = true;
+    engine = std::make_unique<r::chess>();
+    r::reset_hash_tables();
+    r::set_hash_size(8);
+    r::hash_tables.clear_hash();
+    r::hash_tables.clear_pawn_hash();
+    r::init_win_table();
+    r::alloc_win_table(1024);
+    r::reset_all_search_vars();
+    r::reset_polling_state();
+    r::reset_search_state(*engine);
+    engine->book_misses = 3;
+  }
+  ~release_200() {
+    vesk::platform::set_output_capture(nullptr, nullptr);
+    vesk::shell::uci_mode = false;
+    vesk::r200::reset_all_search_vars();
+  }
+
+  bool set(const char* fen) { return vesk::r200::set_position(*engine, fen); }
+  u32 search_depth(int plies) {
+    namespace r = vesk::r200;
+    r::reset_search_state(*engine);
+    r::search_vars.limits.fixed_depth = 1;
+    r::search_vars.limits.depth_limit = plies;
+    return r::iterate(*engine);
+  }
+  // Search without limits set: a forced move ends the search by itself.
+  u32 search_freely() {
+    vesk::r200::reset_search_state(*engine);
+    return vesk::r200::iterate(*engine);
+  }
+  i32 score() const { return vesk::r200::search_vars.result.score; }
+  i32 result_depth() const { return vesk::r200::search_vars.result.depth; }
+  int iterations() const { return engine->iteration; }
+  std::vector<u32> pv() const {
+    return {engine->pv, engine->pv + vesk::r200::pv_move_count(engine->pv)};
+  }
+  // A main-search node of the position, `plies` deep, at ply 1.
+  i32 node(int plies, i32 alpha, i32 beta) {
+    vesk::r200::move_word line[vesk::r200::max_pv];
+    return vesk::r200::search(*engine, engine->pos, plies * vesk::r200::constants.ply, 1, alpha,
+                              beta, 0, line);
+  }
+  bool play(const char* text) { return engine->play(text) != 0; }
+  bool make(u32 m) {
+    undo.emplace_back();
+    if (engine->pos->make_move(m, &undo.back())) return true;
+    undo.pop_back();
+    return false;
+  }
+  void unmake() {
+    engine->pos->unmake_move(&undo.back());
+    undo.pop_back();
+  }
+  // The move the transposition table holds for the position.
+  u32 hash_move() const {
+    i32 score = 0;
+    u32 move = 0;
+    vesk::r200::hash_tables.probe_hash(engine->pos->hash_key, 0, 0, -30000, 30000, &score, &move);
+    return move;
+  }
+  bool legal(u32 m) {
+    if (!make(m)) return false;
+    unmake();
+    return true;
+  }
+  static std::string text(u32 m) { return vesk::r200::move_text(m); }
+  static i32 moves_to_mate(i32 score) { return vesk::r200::mate_distance(score); }
+  static const std::vector<const char*>& bench_positions() { return vesk::r200::bench_positions(); }
+  static auto bench(const char* fen, int plies) { return vesk::r200::bench_search(fen, plies); }
+
+  std::string out, err;  // standard output and error while the adapter lives
+  std::unique_ptr<vesk::r200::chess> engine;
+
+ private:
+  std::vector<vesk::r200::undo_record> undo;
+};
+
+// ------------------------------------------------------------ 1.94a
+
+class release_194a {
+ public:
+  static constexpr const char* name = "1.94a";
+  static constexpr signature_row six_plies[] = {
+      {2130, "b1c3"},  {50289, "e2a6"}, {9477, "b4f4"}, {18068, "c3d5"},
+      {25028, "b7b5"}, {763, "d4c4"},   {150, "a1a8"},
+  };
+  static constexpr int bench_depth = 8;
+  static constexpr std::uint64_t bench_total = 1176086;
+  // 640 in 256ths.
+  static constexpr int third_iteration_plies = 2;
+
+  release_194a() {
+    namespace r = vesk::r194a;
+    vesk::core::init_masks();
+    vesk::platform::set_output_capture(&out, &err);
+    vesk::shell::uci_mode = true;
+    engine = std::make_unique<r::chess>();
+    r::reset_hash_tables();
+    r::set_hash_size(8);
+    r::init_win_table();
+    r::alloc_win_table(512);
+    r::pawn_info = vesk::core::pawn_info_record{};
+    r::reset_all_search_vars();
+    r::reset_polling_state();
+    r::reset_book_state();
+    r::book_misses = 3;
+    r::reset_search_state(*engine);
+  }
+  ~release_194a() {
+    namespace r = vesk::r194a;
+    vesk::platform::set_output_capture(nullptr, nullptr);
+    vesk::platform::reset_input();
+    vesk::shell::uci_mode = false;
+    r::reset_all_search_vars();
+    r::reset_book_state();
+    r::reset_hash_tables();
+    r::reset_win_table();
+  }
+
+  bool set(const char* fen) { return vesk::r194a::set_position(*engine, fen); }
+  u32 search_depth(int plies) {
+    namespace r = vesk::r194a;
+    r::reset_search_state(*engine);
+    r::search_vars.limits.fixed_depth = 1;
+    r::search_vars.limits.depth_limit = plies;
+    return r::iterate(*engine);
+  }
+  u32 search_freely() {
+    vesk::r194a::reset_search_state(*engine);
+    return vesk::r194a::iterate(*engine);
+  }
+  i32 score() const { return vesk::r194a::search_vars.result.score; }
+  i32 result_depth() const { return vesk::r194a::search_vars.result.depth; }
+  int iterations() const { return engine->iteration_count; }
+  std::vector<u32> pv() const { return {engine->pv[0], engine->pv[0] + engine->pv_length[0]}; }
+  i32 node(int plies, i32 alpha, i32 beta) {
+    return vesk::r194a::search(*engine, plies * vesk::r194a::constants.ply, 1, alpha, beta, 0);
+  }
+  bool play(const char* text) { return engine->play(text) != 0; }
+  bool make(u32 m) { return engine->pos->make_move(m); }
+  void unmake() { engine->pos->unmake_move(); }
+  u32 hash_move() const {
+    i32 score = 0;
+    u32 move = 0;
+    vesk::r194a::hash_tables.probe_hash(engine->pos->hash_key, engine->pos->side, 1, 0, -30000,
+                                        30000, &score, &move);
+    return move;
+  }
+  bool legal(u32 m) { return vesk::r194a::generated_and_legal(engine->pos, m); }
+  static std::string text(u32 m) { return vesk::r194a::move_text(m); }
+  static i32 moves_to_mate(i32 score) { return vesk::r194a::mate_distance(score); }
+  static const std::vector<const char*>& bench_positions() {
+    return vesk::r194a::bench_positions();
+  }
+  static auto bench(const char* fen, int plies) { return vesk::r194a::bench_search(fen, plies); }
+
+  std::string out, err;
+  std::unique_ptr<vesk::r194a::chess> engine;
+};
+
+}  // namespace vesk::testing
