@@ -1,23 +1,16 @@
-#include "search/ordering.h"
+#include "core/ordering.h"
 
 #include <utility>
 
 #include "core/see.h"
+#include "search/search_steps.h"
 #include "shell/chess.h"
 
 namespace vesk::r200 {
 
 namespace {
 
-// The move list as the shared selection and sort see it.
-struct list_view {
-  move_list* l;
-  i32 score(int i) const { return l->score[i]; }
-  void swap(int i, int j) {
-    std::swap(l->move[i], l->move[j]);
-    std::swap(l->score[i], l->score[j]);
-  }
-};
+using list_view = core::split_list<move_list>;
 
 }  // namespace
 
@@ -57,15 +50,14 @@ i32 chess::history_score(const position* p, move_word m) const {
   return core::history_score_of(history[p->side & 1][move_from(m)][move_to(m)]);
 }
 
+// Quiet moves other than the killers: the first few of a scoring pass by
+// history, the rest 0.
 i32 chess::score_move(const position* p, move_word m, move_word hash_move, int ply) {
-  if (m == hash_move) return hash_move_score;
-  if (is_tactical(m)) return score_tactical(p, m);
-  if (ply >= 0 && ply < max_ply) {
-    if (m == killers[ply][0]) return first_killer_score;
-    if (m == killers[ply][1]) return second_killer_score;
-  }
-  if (history_lookups++ < history_lookups_per_pass) return history_score(p, m);
-  return 0;
+  const bool in_range = ply >= 0 && ply < max_ply;
+  return core::main_order_score(
+      m, hash_move, in_range ? killers[ply][0] : 0, in_range ? killers[ply][1] : 0,
+      [&] { return score_tactical(p, m); },
+      [&] { return history_lookups++ < history_lookups_per_pass ? history_score(p, m) : 0; });
 }
 
 void chess::score_moves(const position* p, move_list* list, move_word hash_move, int ply) {

@@ -338,6 +338,19 @@ inline int rate_moves(List& list, int first, int end, Legal&& legal) {
   return n;
 }
 
+// The main-search order score of a move: the hash move first, then
+// captures and promotions by tactical(), the two killers of the ply, and
+// other moves by quiet() (0 stands for no hash move or killer).
+template <class Tactical, class Quiet>
+inline i32 main_order_score(u32 m, u32 hash_move, u32 killer1, u32 killer2, Tactical&& tactical,
+                            Quiet&& quiet) {
+  if (m == hash_move) return hash_move_score;
+  if (packed_move::tactical(m)) return tactical();
+  if (m == killer1) return first_killer_score;
+  if (m == killer2) return second_killer_score;
+  return quiet();
+}
+
 // Puts the hash move and the killers of the ply (0 where there is none)
 // ahead of a rated list; illegal moves keep their rating.
 template <search_constants C, class List>

@@ -8,6 +8,7 @@
 #include "core/see.h"
 #include "releases/r194a/move.h"
 #include "releases/r194a/move_stack.h"
+#include "search/search_steps.h"
 
 namespace vesk::r194a {
 
@@ -15,28 +16,16 @@ inline bool is_tactical(move_word m) { return move_captured(m) != 0 || move_prom
 
 using core::field_value;
 
-namespace detail {
-struct stack_view {
-  scored_move* moves;
-  i32 score(int i) const { return moves[i].score; }
-  void swap(int i, int j) {
-    const scored_move t = moves[i];
-    moves[i] = moves[j];
-    moves[j] = t;
-  }
-};
-}  // namespace detail
-
 // Among moves[i] .. moves[end - 1], brings the first one with the highest
 // score to i (a later move must score strictly higher to win).
 inline void pick_next_move(scored_move* moves, int i, int end) {
-  detail::stack_view v{moves};
+  core::record_list<scored_move> v{moves};
   core::pick_best_to(v, i, end);
 }
 
 // Bubble sort by descending score; equal scores keep their order.
 inline void sort_moves(scored_move* moves, int n) {
-  detail::stack_view v{moves};
+  core::record_list<scored_move> v{moves};
   core::bubble_sort_by_score(v, n);
 }
 

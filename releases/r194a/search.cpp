@@ -85,15 +85,13 @@ i32 history_score(const chess& engine, move_word m) {
   return r194a::history_score(engine.history[engine.pos->side & 1][move_from(m)][move_to(m)]);
 }
 
+// Quiet moves other than the killers: every one by history.
 i32 score_move(const chess& engine, move_word m, int ply) {
   const bool in_range = ply >= 0 && ply < max_ply;
-  if (in_range && m == engine.hash_moves[ply]) return hash_move_score;
-  if (is_tactical(m)) return score_tactical(engine, m);
-  if (in_range) {
-    if (m == engine.killer1[ply]) return first_killer_score;
-    if (m == engine.killer2[ply]) return second_killer_score;
-  }
-  return history_score(engine, m);
+  return core::main_order_score(
+      m, in_range ? engine.hash_moves[ply] : 0, in_range ? engine.killer1[ply] : 0,
+      in_range ? engine.killer2[ply] : 0, [&] { return score_tactical(engine, m); },
+      [&] { return history_score(engine, m); });
 }
 
 void score_moves(chess& engine, int ply) {
