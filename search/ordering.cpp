@@ -12,6 +12,15 @@ namespace {
 
 using list_view = core::split_list<move_list>;
 
+// The main-search order score; quiet moves other than the killers: the
+// first few of a scoring pass by history, the rest 0.
+inline i32 order_score(chess& e, const position* p, move_word m, move_word hash_move,
+                       move_word killer1, move_word killer2) {
+  return core::main_order_score(
+      m, hash_move, killer1, killer2, [&] { return e.score_tactical(p, m); },
+      [&] { return e.history_lookups++ < history_lookups_per_pass ? e.history_score(p, m) : 0; });
+}
+
 }  // namespace
 
 i32 mvv_lva(const position* p, move_word m) { return core::mvv_lva_of(*p, m); }
@@ -50,20 +59,19 @@ i32 chess::history_score(const position* p, move_word m) const {
   return core::history_score_of(history[p->side & 1][move_from(m)][move_to(m)]);
 }
 
-// Quiet moves other than the killers: the first few of a scoring pass by
-// history, the rest 0.
 i32 chess::score_move(const position* p, move_word m, move_word hash_move, int ply) {
   const bool in_range = ply >= 0 && ply < max_ply;
-  return core::main_order_score(
-      m, hash_move, in_range ? killers[ply][0] : 0, in_range ? killers[ply][1] : 0,
-      [&] { return score_tactical(p, m); },
-      [&] { return history_lookups++ < history_lookups_per_pass ? history_score(p, m) : 0; });
+  return order_score(*this, p, m, hash_move, in_range ? killers[ply][0] : 0,
+                     in_range ? killers[ply][1] : 0);
 }
 
 void chess::score_moves(const position* p, move_list* list, move_word hash_move, int ply) {
   history_lookups = 0;
+  const bool in_range = ply >= 0 && ply < max_ply;
+  const move_word k1 = in_range ? killers[ply][0] : 0, k2 = in_range ? killers[ply][1] : 0;
   const int n = list->count < max_moves ? list->count : max_moves;
-  for (int i = 0; i < n; ++i) list->score[i] = score_move(p, list->move[i], hash_move, ply);
+  for (int i = 0; i < n; ++i)
+    list->score[i] = order_score(*this, p, list->move[i], hash_move, k1, k2);
 }
 
 void chess::score_qs_captures(const position* p, move_list* list, int ply) const {
