@@ -13,7 +13,6 @@
 
 namespace vesk::r194a {
 
-using shell::send;
 using shell::uci_mode;
 
 // ------------------------------------------------------------ search state
