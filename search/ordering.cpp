@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "core/see.h"
-#include "search/search_steps.h"
+#include "core/search_steps.h"
 #include "shell/chess.h"
 
 namespace vesk::r200 {

@@ -3,7 +3,7 @@
 #pragma once
 #include "board/move.h"
 #include "board/position.h"
-#include "search/search_steps.h"
+#include "core/search_steps.h"
 
 namespace vesk::r200 {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "board/fen.h"
+#include "core/fen.h"
 #include "board_test_util.h"
 #include "platform/input.h"
 #include "platform/output.h"

@@ -8,7 +8,7 @@
 #include "core/see.h"
 #include "releases/r194a/move.h"
 #include "releases/r194a/move_stack.h"
-#include "search/search_steps.h"
+#include "core/search_steps.h"
 
 namespace vesk::r194a {
 

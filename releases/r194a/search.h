@@ -13,7 +13,7 @@
 #include "core/search_state.h"
 #include "core/thinking.h"
 #include "releases/r194a/chess.h"
-#include "search/search_steps.h"
+#include "core/search_steps.h"
 
 namespace vesk::r194a {
 

@@ -18,11 +18,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "board/board_ops.h"
-#include "board/core_types.h"
-#include "search/ordering.h"
-#include "search/state.h"
-#include "shell/line_io.h"
+#include "core/board_ops.h"
+#include "core/core_types.h"
+#include "core/ordering.h"
+#include "core/search_state.h"
+#include "core/line_io.h"
 
 namespace vesk::core {
 
@@ -621,9 +621,9 @@ inline void record_root_result(State& s, Move m, i32 score, i32 plies, i32 alpha
   s.result.best_move = m;
   s.result.score = score;
   s.result.depth = plies;
-  s.result.bound = (alpha < score && score < beta) ? r200::result_exact
-                   : score >= beta                 ? r200::result_lower
-                                                   : r200::result_upper;
+  s.result.bound = (alpha < score && score < beta) ? core::result_exact
+                   : score >= beta                 ? core::result_lower
+                                                   : core::result_upper;
 }
 
 // A new best root move raises alpha, unless every move is to get its exact
