@@ -2,11 +2,16 @@
 // names, so that the releases that build them share one form:
 //   - eval_king_safety_of: 2.00 and 1.94a by phase; 1.85 with
 //     its own stage, king tables and weights (king_safety_params);
-//   - eval_passers_endgame_of: 2.00 and 1.94a (1.85's endgame term is its
-//     own, built from the pieces next to it);
+//   - eval_passers_endgame_of: 2.00 and 1.94a;
+//   - eval_passers_by_stage_of: the endgame passed-pawn term of 1.85, 1.77
+//     and 1.73 (they differ only in the rank a passer's bonus counts from);
+//   - attacks_around_king_of: the attacks on the squares around a king that
+//     the king terms of every release count;
 //   - eval_pieces_with: the piece term over piece_term_params -- 2.00 and
 //     1.94a by phase (eval_pieces_of), 1.85 with its stage tables, weights
-//     and mobility; bishop_mobility and queen_mobility serve 1.61 to 1.85.
+//     and mobility, 1.77 and 1.73 with theirs (no seventh-rank bonus, Black's
+//     rooks from h1 up; 1.73 a bishop pair without the pawn count);
+//     bishop_mobility and queen_mobility serve 1.61 to 1.85.
 // All return centipawns from White's point of view and read the pawn_info
 // record that the pawn term has just filled for the same position.
 #pragma once
@@ -97,6 +102,15 @@ inline king_safety_params r200_king_params(int phase) {
   return q;
 }
 
+// Attacks of colour `attacker` on the squares next to a king on k (up to
+// eight, each once): count_attackers summed over them.
+template <class P>
+inline int attacks_around_king_of(const P& p, int k, int attacker) {
+  int n = 0;
+  for (u64 around = king_attacks[k]; around;) n += count_attackers_of(p, pop_lsb(&around), attacker);
+  return n;
+}
+
 // Attacks by one colour's rooks and queens on the squares around the other
 // king (steps 4 and 5).  The file set grows from piece to piece: once one
 // piece has opened the condition every later one counts too, and each
@@ -119,8 +133,7 @@ i32 king_attack_penalty_of(const P& p, const pawn_info_record& info, int attacke
     const int s = pop_lsb(&pieces);
     files = static_cast<u8>(files | (1u << (s & 7)));
     if (!((files & files_open & zone) != 0 || king_distance(s, k) < 3)) continue;
-    u64 around = king_attacks[k];
-    while (around) total += weight * count_attackers_of(p, pop_lsb(&around), attacker);
+    total += weight * attacks_around_king_of(p, k, attacker);
   }
   return total;
 }
@@ -247,6 +260,57 @@ i32 eval_passers_endgame_of(const P& p, const pawn_info_record& info,
   return score;
 }
 
+// The endgame passed-pawn term of 1.85, 1.77 and 1.73 (score from White's
+// view; White's passers first, each colour's lowest square first).  A White
+// passer on row r (a8 = row 0) is worth v = (top_row - r) x step, a Black one
+// (r - (7 - top_row)) x step: 1.85 counts from the rank before promotion
+// (top_row 7), 1.77 and 1.73 one rank later (6).  v counts in full when the
+// pawn is more than four files from the defending king, else half.  Against
+// a king without knights, bishops, rooks or queens that cannot reach the
+// promotion square in time (rows to go <= king distance + 1), White's passer
+// gains half its value again, Black's its whole value.  A lone bishop beside
+// a lone passer: a White one of the other colour than the promotion square
+// costs 30, and 30 more on a rook file; a Black one of the other colour
+// gains 30, and on a rook file 60 whatever its colour.  So the term is not
+// colour-symmetric in those two cases, as the releases have it.
+template <class P>
+i32 eval_passers_by_stage_of(const P& p, const pawn_info_record& info, i32 step, int top_row = 7) {
+  constexpr i32 wrong_bishop = 30;
+  const int wk = p.king_square[pawn_white], bk = p.king_square[pawn_black];
+  i32 s = 0;
+  {
+    const int bishop = lone_bishop_colour(info.passers[pawn_white], p.white_bishops);
+    const bool black_bare = (p.black_knights | p.black_bishops | p.black_rooks | p.black_queens) == 0;
+    for (u64 set = info.passers[pawn_white]; set;) {
+      const int sq = pop_lsb(&set);
+      const int r = sq >> 3, f = sq & 7;
+      const i32 v = (top_row - r) * step;
+      s += passer_share(v, f, bk);
+      if (black_bare && r <= king_distance(bk, promotion_square(pawn_white, f)) + 1) s += v / 2;
+      if (wrong_bishop_for(bishop, promotion_square(pawn_white, f))) {
+        s -= wrong_bishop;
+        if (f == 0 || f == 7) s -= wrong_bishop;
+      }
+    }
+  }
+  {
+    const int bishop = lone_bishop_colour(info.passers[pawn_black], p.black_bishops);
+    const bool white_bare = (p.white_knights | p.white_bishops | p.white_rooks | p.white_queens) == 0;
+    for (u64 set = info.passers[pawn_black]; set;) {
+      const int sq = pop_lsb(&set);
+      const int r = sq >> 3, f = sq & 7;
+      const i32 v = (r - (7 - top_row)) * step;
+      s -= passer_share(v, f, wk);
+      if (white_bare && 7 - r <= king_distance(wk, promotion_square(pawn_black, f)) + 1) s -= v;
+      if (bishop >= 0) {
+        if (wrong_bishop_for(bishop, promotion_square(pawn_black, f))) s += wrong_bishop;
+        if (f == 0 || f == 7) s += 2 * wrong_bishop;
+      }
+    }
+  }
+  return s;
+}
+
 // ---------------------------------------------------------------- pieces
 
 // Squares a bishop (queen) on s attacks along its lines that do not hold a
@@ -310,6 +374,8 @@ struct piece_term_params {
   bool bishop_mobility = false;      // + bishop_mobility / 2 per bishop
   bool queen_mobility = false;       // + queen_mobility / 2 per queen
   i32 imbalance = 100;               // minor piece against three pawns
+  bool pair_counts_pawns = true;     // the pair gains bishop_pair - pawns (1.73: bishop_pair)
+  bool black_rooks_from_h1 = false;  // 1.77, 1.73: Black's rooks highest square first
   eval_weights w{};
 };
 
@@ -354,7 +420,7 @@ i32 eval_pieces_with(const P& p, const pawn_info_record& info, const piece_term_
     for (u64 set = p.white_bishops; set;) {
       const int s = pop_lsb(&set);
       score += q.bishop_table[s];
-      if (++n == 2) score += w.bishop_pair - pawns_on_board;
+      if (++n == 2) score += w.bishop_pair - (q.pair_counts_pawns ? pawns_on_board : 0);
       if (q.outposts && (info.outposts[pawn_white] & set_mask[s]))
         score += w.bishop_outpost * outpost_value[s & 7];
       if (q.bishop_mobility) score += bishop_mobility(p, s, pawn_white) / 2;
@@ -364,7 +430,7 @@ i32 eval_pieces_with(const P& p, const pawn_info_record& info, const piece_term_
     for (u64 set = p.black_bishops; set;) {
       const int s = pop_lsb(&set);
       score -= q.bishop_table[s ^ 56];
-      if (++n == 2) score -= w.bishop_pair - pawns_on_board;
+      if (++n == 2) score -= w.bishop_pair - (q.pair_counts_pawns ? pawns_on_board : 0);
       if (q.outposts && (info.outposts[pawn_black] & set_mask[s]))
         score -= w.bishop_outpost * outpost_value[s & 7];
       if (q.bishop_mobility) score -= bishop_mobility(p, s, pawn_black) / 2;
@@ -372,16 +438,24 @@ i32 eval_pieces_with(const P& p, const pawn_info_record& info, const piece_term_
     }
   }
 
-  // 3. Rooks, in board order (a8 first): with three rooks of a colour that
-  // order decides which two are the first and second for rook_connected.
+  // 3. Rooks, in board order (a8 first; with black_rooks_from_h1 Black's
+  // from h1 up): with three rooks of a colour that order decides which two
+  // are the first and second for rook_connected.
   auto rooks = [&](u64 set, int c) -> i32 {
+    const bool from_h1 = c == pawn_black && q.black_rooks_from_h1;
     i32 r = 0;
     int n = 0, first_file = -1;
     const int seventh = c == pawn_white ? 1 : 6;
     const int back = c == pawn_white ? 7 : 0, second = c == pawn_white ? 6 : 1;
     const int k = p.king_square[c];
     while (set) {
-      const int s = pop_lsb(&set);
+      int s;
+      if (from_h1) {
+        s = 63 - __builtin_clzll(set);
+        set &= ~set_mask[s];
+      } else {
+        s = pop_lsb(&set);
+      }
       const int file = s & 7, row = s >> 3;
       ++n;
       if (n == 1) first_file = file;

@@ -17,8 +17,6 @@ constexpr i32 duo_rows[8][8] = {{0, 0, 0, 0, 0, 0, 0, 0},         {10, 10, 10, 1
                                 {2, 2, 2, 2, 2, 2, 2, 2},         {0, 0, 0, 0, 0, 0, 0, 0}};
 constexpr square_table duo_bonus_185 = table_by_rank(duo_rows);
 
-constexpr i32 wrong_bishop = 30;
-
 }  // namespace
 
 int set_stage(const position& p) { return r185::set_stage(p, eval_stage, stage_threshold_185); }
@@ -96,44 +94,10 @@ i32 eval_pieces(const position& p) {
 }
 
 // Passed pawns by rank and king distance, the square of a bare king, and a
-// lone bishop beside a lone passer.  White's passers first, each lowest
-// square first; the rule of the square and the bishop differ by colour.
+// lone bishop beside a lone passer: the term 1.77 and 1.73 share, counted
+// from the rank before promotion.
 i32 eval_passers_endgame(const position& p) {
-  const i32 step = weights.pawn_passer;
-  const int wk = p.king_square[white], bk = p.king_square[black];
-  i32 s = 0;
-
-  {
-    const int bishop = lone_bishop_colour(pawn_info.passers[white], p.white_bishops);
-    const bool black_bare = (p.black_knights | p.black_bishops | p.black_rooks | p.black_queens) == 0;
-    for (u64 set = pawn_info.passers[white]; set;) {
-      const int sq = pop_lsb(&set);
-      const int r = sq >> 3, f = sq & 7;
-      const i32 v = (7 - r) * step;
-      s += passer_share(v, f, bk);
-      if (black_bare && r <= king_distance(bk, promotion_square(pawn_white, f)) + 1) s += v / 2;
-      if (wrong_bishop_for(bishop, promotion_square(pawn_white, f))) {
-        s -= wrong_bishop;
-        if (f == 0 || f == 7) s -= wrong_bishop;
-      }
-    }
-  }
-  {
-    const int bishop = lone_bishop_colour(pawn_info.passers[black], p.black_bishops);
-    const bool white_bare = (p.white_knights | p.white_bishops | p.white_rooks | p.white_queens) == 0;
-    for (u64 set = pawn_info.passers[black]; set;) {
-      const int sq = pop_lsb(&set);
-      const int r = sq >> 3, f = sq & 7;
-      const i32 v = r * step;
-      s -= passer_share(v, f, wk);
-      if (white_bare && 7 - r <= king_distance(wk, promotion_square(pawn_black, f)) + 1) s -= v;
-      if (bishop >= 0) {
-        if (wrong_bishop_for(bishop, promotion_square(pawn_black, f))) s += wrong_bishop;
-        if (f == 0 || f == 7) s += 2 * wrong_bishop;
-      }
-    }
-  }
-  return s;
+  return eval_passers_by_stage_of(p, pawn_info, weights.pawn_passer, 7);
 }
 
 win_verdict draw_by_material(const position& p) {

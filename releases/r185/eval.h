@@ -12,9 +12,10 @@
 //     in stages 0 to 2, development in stage 0, bishop and queen mobility,
 //     bishop_paired, 100 >> stage for a minor piece against three pawns; the
 //     trapped bishops are counted once each, by the driver.
-// The driver, the recognition of drawn material and the endgame passed-pawn
-// term are 1.85's own.  The endgame term is not colour-symmetric, as the
-// release has it: against a bare king White's passer gains half its value
+// The driver and the recognition of drawn material are 1.85's own; the
+// endgame passed-pawn term is the one 1.77 and 1.73 share
+// (core::eval_passers_by_stage_of, counted here from the rank before
+// promotion).  The endgame term is not colour-symmetric, as the release has it: against a bare king White's passer gains half its value
 // again and Black's its whole value; a lone Black bishop beside a lone Black
 // passer on a rook file gains 60 whatever its colour, a White one loses 30
 // more only when it is of the wrong colour.
