@@ -11,7 +11,7 @@
 //     1.94a by phase (eval_pieces_of), 1.85 with its stage tables, weights
 //     and mobility, 1.77 and 1.73 with theirs (no seventh-rank bonus, Black's
 //     rooks from h1 up; 1.73 a bishop pair without the pawn count);
-//     bishop_mobility and queen_mobility serve 1.61 to 1.85.
+//     bishop_mobility and queen_mobility serve 1.85 and 1.77.
 // All return centipawns from White's point of view and read the pawn_info
 // record that the pawn term has just filled for the same position.
 #pragma once
@@ -54,7 +54,8 @@ inline constexpr square_table king_pst_by_phase[3] = {table_by_rank(eval_tables_
 inline constexpr i32 outpost_value[8] = {4, 5, 5, 4, 3, 6, 6, 3};
 inline constexpr i32 minor_imbalance_by_phase[3] = {100, 50, 25};
 
-// Weights of release 2.00; release 1.85 reads the same names from its .ini.
+// The piece-term weights: release 2.00's values; 1.85 fills the same record
+// from its Vesk.ini (r185::piece_weights).
 struct eval_weights {
   i32 knight_outpost = 2;
   i32 bishop_outpost = 1;
@@ -112,13 +113,14 @@ inline int attacks_around_king_of(const P& p, int k, int attacker) {
 }
 
 // Attacks by one colour's rooks and queens on the squares around the other
-// king (steps 4 and 5).  The file set grows from piece to piece: once one
-// piece has opened the condition every later one counts too, and each
-// counting piece adds the full count of attacks again.  The pieces are taken
-// in board order (a8 first) for both colours, that is from Black's back rank
-// but from White's far side, so the term is not colour-symmetric: a White
-// rook on a1 behind a queen that opened the condition counts, the mirrored
-// Black rook on a8 is taken before the queen and does not.
+// king, the share of king safety that the heavy pieces add.  The file set
+// grows from piece to piece: once one piece has opened the condition every
+// later one counts too, and each counting piece adds the full count of
+// attacks again.  The pieces are taken in board order (a8 first) for both
+// colours, that is from Black's back rank but from White's far side, so the
+// term is not colour-symmetric: a White rook on a1 behind a queen that
+// opened the condition counts, the mirrored Black rook on a8 is taken before
+// the queen and does not.
 template <class P>
 i32 king_attack_penalty_of(const P& p, const pawn_info_record& info, int attacker, i32 weight) {
   const int defender = attacker ^ 1;
@@ -324,9 +326,8 @@ template <class P>
 inline int queen_mobility_of(const P& p, int s, u64 own) {
   return pop_count(queen_attacks_of(p, s) & ~own);
 }
-// bishop_mobility and queen_mobility of 1.61 to 1.85: squares not occupied by
-// the piece's own colour (1 White, 0 Black).  (1.61 counts squares of its own
-// king as free: it passes its own set to bishop_mobility_of.)
+// bishop_mobility and queen_mobility of 1.85 and 1.77: squares not occupied
+// by the piece's own colour.
 template <class P>
 inline int bishop_mobility(const P& p, int s, int c) {
   return bishop_mobility_of(p, s, c == pawn_white ? p.white_occupied : p.black_occupied);

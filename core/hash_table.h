@@ -14,8 +14,8 @@
 //
 // and adds its own store and probe (2.00: vesk::r200::hash_table in search/hash_table.h).
 //
-// Releases 1.85 down to 1.61 keep tier entries of other sizes, pawn entries
-// of their own and other sizing steps.  Their traits may add
+// Releases 1.85 and 1.77 keep tier entries of other sizes, pawn entries of
+// their own and sizes of their own.  Such traits add
 //
 //     using pawn_entry = ...;                          // default pawn_hash_entry
 //     static constexpr hash_layout layout(long long megabytes);  // default below
@@ -105,10 +105,13 @@ inline constexpr hash_layout tier_layout(u32 megabytes, u64 bytes, u32 entry_byt
   return l;
 }
 
-// Steps 1 to 4 of set_hash_size, without allocating anything.
+// The sizes set_hash_size gives for a request in megabytes, without
+// allocating anything: below 8 MB the engine takes 8, above 512 it falls
+// back to 32 (not 512: the engines have always answered a size out of range
+// so), and the tiers share that many megabytes of 16-byte entries.
 inline constexpr hash_layout compute_hash_layout(long long megabytes, u32 pawn_entries_per_mb) {
   if (megabytes < 8) megabytes = 8;
-  if (megabytes > 512) megabytes = 32;  // not 512: the specified mapping
+  if (megabytes > 512) megabytes = 32;
   const u32 mb = static_cast<u32>(megabytes);
   return tier_layout(mb, static_cast<u64>(mb) * 1048576ULL, 16, 1u << bit_length(pawn_entries_per_mb));
 }

@@ -1,7 +1,8 @@
 // Line input and output of the engine shell: the protocol flag, the line
 // readers, word comparison, the protocol line writer and the fatal exit.
 // Release-neutral (namespace vesk::shell); 2.00 takes them into its own
-// namespace (shell/line_io.h), 1.73 to 1.85 use read_stdin_line.
+// namespace (shell/line_io.h), 1.94a's book dialogue reads through
+// read_stdin_line.
 //
 // Every reader drops a trailing "\n" and a "\r" before it, nothing else.
 // Every reader takes a line whole: a line longer than the buffer is refused

@@ -162,7 +162,8 @@ win_verdict classify_material_of(const P& p, int phase) {
   } else {
     if (b_major != 1) return v;
   }
-  // Step 4.
+  // Black keeps one major piece here; only a rook with one minor piece
+  // beside it is told apart further.
   if (!(br == 1 && b_major == 1 && b_minor == 1)) return v;
   if (bn == 1) {
     if (w_rook_only_major && w_minor <= 1) return flag();

@@ -89,7 +89,8 @@ template <class P>
 inline bool pawn_is_duo(const P& p, int s, int c) {
   return (own_pawns(p, c) & pawn_mask_tables.duo[s]) != 0;
 }
-// The whole neighbouring files, for both colours alike (project decision).
+// Isolated: no pawn of its own anywhere on the neighbouring files (one mask
+// for both colours, whatever the rank).
 template <class P>
 inline bool pawn_is_isolani(const P& p, int s, int c) {
   return (own_pawns(p, c) & pawn_mask_tables.isolani[s]) == 0;

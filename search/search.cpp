@@ -1,6 +1,6 @@
 // Root, alpha-beta and quiescence search of release 2.00 over move lists in
 // the node's own frame, with a principal variation passed down as an array.
-// The steps it shares with the 1.94a search are in search/search_steps.h;
+// The steps it shares with the 1.94a search are in core/search_steps.h;
 // what is its own here: the hash bound that ends only null-window nodes,
 // the bitbase rule, the null move kept for sides with a rook or queen, the
 // pre-frontier depth cut and the late-move reductions, and a quiescence

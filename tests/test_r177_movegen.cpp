@@ -28,8 +28,8 @@ const char* const endgame3 = "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1";
 const char* const position4 = "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1";
 const char* const position5 = "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8";
 
-// The flags-byte word of the older releases (from, to, flags, promotion
-// bytes), as the instantiation those releases will make.
+// A flags-byte word (from, to, flags and promotion bytes): the generator
+// serves any move word its encode builds, this one too.
 struct flags_byte_word {
   static constexpr bool castle_path_own_pieces_only = true;
   static constexpr bool black_high_file_captures_descending = false;

@@ -1,4 +1,4 @@
-// What the engine objects of releases 1.61, 1.85 and 1.94a share: the
+// What the engine objects of releases 1.94a, 1.85 and 1.77 share: the
 // position the engine plays on, the move stack of the search, the loaded
 // book records and the direction and ray tables.  Each release derives its
 // engine object from this over its own position (and book record) type.

@@ -1,4 +1,4 @@
-// Position keys of releases 1.61 to 1.94a.
+// Position keys of releases 1.77 to 1.94a.
 //
 // Castling rights are keyed by one constant per right held (a position
 // without rights has no castling term); the en-passant square by its entry

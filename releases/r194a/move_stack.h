@@ -1,4 +1,4 @@
-// The move stack of releases 1.61 to 1.94a: one array of scored moves for
+// The move stack of releases 1.77 to 1.94a: one array of scored moves for
 // all plies of a search, with the index where each ply's moves start.
 //
 // The moves of ply p are moves[list_idx[p]] .. moves[list_idx[p + 1] - 1].

@@ -1,6 +1,6 @@
 // Alpha-beta, quiescence and root search of release 1.94a over the
 // engine's move stack, with the move ordering routines that work on it.
-// The steps it shares with the 2.00 search are in search/search_steps.h;
+// The steps it shares with the 2.00 search are in core/search_steps.h;
 // what is its own here: a table bound that ends any node, the bitbase
 // rule, the null move kept for sides with five pieces, a principal-variation
 // search without reductions, a triangular principal variation, a
@@ -91,7 +91,6 @@ i32 history_score(const chess& engine, move_word m) {
   return r194a::history_score(engine.history[engine.pos->side & 1][move_from(m)][move_to(m)]);
 }
 
-// Quiet moves other than the killers: every one by history.
 // Quiet moves other than the killers: every one by history.
 i32 score_move(const chess& engine, move_word m, int ply) {
   const bool in_range = ply >= 0 && ply < max_ply;
