@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/bits.h"
+#include "core/core_types.h"
 
 namespace vesk::core {
 
@@ -78,8 +79,8 @@ struct egbb_binding {
 // The library's code for an engine piece (pawn 1 .. queen 5) of a colour
 // (1 White); 0 for anything else.
 inline int egbb_piece_code(int piece, int color) {
-  if (piece < 1 || piece > 5) return 0;
-  return (7 - piece) + (color == 1 ? 0 : 6);
+  if (piece < pawn || piece > queen) return 0;
+  return (7 - piece) + (color == white ? 0 : 6);
 }
 
 // Codes p for a probe: the side to move (the engine codes White as 1, the
@@ -93,9 +94,9 @@ bool code_egbb_men(const P& p, int max_pieces, egbb_men* out) {
   int kings[2] = {-1, -1};  // [0] Black, [1] White, library squares
   for (int sq = 0; sq < 64; ++sq) {
     const int piece = p.board[sq];
-    if (piece == 0) continue;
-    const int color = p.color[sq] == 1 ? 1 : 0;
-    if (piece == 6) {
+    if (piece == none) continue;
+    const int color = p.color[sq] == white ? white : black;
+    if (piece == king) {
       kings[color] = sq ^ 56;
       continue;
     }
@@ -104,10 +105,10 @@ bool code_egbb_men(const P& p, int max_pieces, egbb_men* out) {
     men.square[men.count] = sq ^ 56;
     ++men.count;
   }
-  if (kings[0] < 0 || kings[1] < 0) return false;
+  if (kings[black] < 0 || kings[white] < 0) return false;
   men.side = static_cast<int>(p.xside);
-  men.white_king = kings[1];
-  men.black_king = kings[0];
+  men.white_king = kings[white];
+  men.black_king = kings[black];
   *out = men;
   return true;
 }

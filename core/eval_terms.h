@@ -123,12 +123,12 @@ inline int attacks_around_king_of(const P& p, int k, int attacker) {
 // the queen and does not.
 template <class P>
 i32 king_attack_penalty_of(const P& p, const pawn_info_record& info, int attacker, i32 weight) {
-  const int defender = attacker ^ 1;
+  const int defender = opponent(attacker);
   const int k = p.king_square[defender];
   const u8 zone = king_zone_files(k);
   const u8 files_open = static_cast<u8>(info.open_files | info.half_open_files[attacker]);
-  u64 pieces = attacker == pawn_white ? (p.white_rooks | p.white_queens)
-                                      : (p.black_rooks | p.black_queens);
+  u64 pieces = attacker == white ? (p.white_rooks | p.white_queens)
+                                 : (p.black_rooks | p.black_queens);
   u8 files = 0;
   i32 total = 0;
   while (pieces) {
@@ -142,29 +142,29 @@ i32 king_attack_penalty_of(const P& p, const pawn_info_record& info, int attacke
 
 template <class P>
 i32 eval_king_safety_of(const P& p, const pawn_info_record& info, const king_safety_params& q) {
-  const int wk = p.king_square[pawn_white], bk = p.king_square[pawn_black];
+  const int wk = p.king_square[white], bk = p.king_square[black];
   i32 score = q.king_table[wk] - q.king_table[bk ^ 56];
   if (!q.full) return score;
 
-  if (!p.has_castled[pawn_white]) {
+  if (!p.has_castled[white]) {
     score -= q.king_castled;
-    if (q.opening && !(p.castle_rights & 3)) score -= q.king_castled;
+    if (q.opening && !(p.castle_rights & castle_rights_of(white))) score -= q.king_castled;
   } else if ((wk & 7) >= 5) {
-    score += 5 - info.shelter_gaps[pawn_white][shelter_king_side];
+    score += 5 - info.shelter_gaps[white][shelter_king_side];
   } else {
-    score -= info.shelter_gaps[pawn_white][shelter_queen_side];
+    score -= info.shelter_gaps[white][shelter_queen_side];
   }
-  if (!p.has_castled[pawn_black]) {
+  if (!p.has_castled[black]) {
     score += q.king_castled;
-    if (q.opening && !(p.castle_rights & 12)) score += q.king_castled;
+    if (q.opening && !(p.castle_rights & castle_rights_of(black))) score += q.king_castled;
   } else if ((bk & 7) >= 5) {
-    score += info.shelter_gaps[pawn_black][shelter_king_side] - 5;
+    score += info.shelter_gaps[black][shelter_king_side] - 5;
   } else {
-    score += info.shelter_gaps[pawn_black][shelter_queen_side];
+    score += info.shelter_gaps[black][shelter_queen_side];
   }
 
-  score -= king_attack_penalty_of(p, info, pawn_black, q.king_attack);
-  score += king_attack_penalty_of(p, info, pawn_white, q.king_attack);
+  score -= king_attack_penalty_of(p, info, black, q.king_attack);
+  score += king_attack_penalty_of(p, info, white, q.king_attack);
   return score;
 }
 
@@ -191,7 +191,7 @@ inline i32 passer_share(i32 base, int file, int king_sq) {
   return std::abs(file - (king_sq & 7)) > 4 ? base : base / 2;
 }
 // The promotion square of a pawn of colour c on file f.
-inline int promotion_square(int c, int file) { return c == pawn_white ? file : 56 + file; }
+inline int promotion_square(int c, int file) { return c == white ? file : 56 + file; }
 // Whether a lone bishop of that colour (see lone_bishop_colour) cannot cover
 // the promotion square.
 inline bool wrong_bishop_for(int bishop_colour, int promotion) {
@@ -207,10 +207,10 @@ template <class P>
 i32 eval_passers_endgame_of(const P& p, const pawn_info_record& info,
                             const passer_endgame_params& q = {}) {
   i32 score = 0;
-  const bool white_to_move = p.side == static_cast<decltype(p.side)>(pawn_white);
-  const int wk = p.king_square[pawn_white], bk = p.king_square[pawn_black];
+  const bool white_to_move = p.side == static_cast<decltype(p.side)>(white);
+  const int wk = p.king_square[white], bk = p.king_square[black];
 
-  u64 passers = info.passers[pawn_white];
+  u64 passers = info.passers[white];
   if (passers) {
     const int bishop_colour = lone_bishop_colour(passers, p.white_bishops);
     const bool black_bare =
@@ -224,18 +224,18 @@ i32 eval_passers_endgame_of(const P& p, const pawn_info_record& info,
       if (black_bare) {
         int steps = row - (white_to_move ? 1 : 0);
         if (row == 6) steps = white_to_move ? 4 : 5;
-        if (king_distance(bk, promotion_square(pawn_white, file)) > steps + 1)
+        if (king_distance(bk, promotion_square(white, file)) > steps + 1)
           return score + q.unstoppable;
       }
       if (bishop_colour >= 0) break;
     }
-    if (last >= 0 && wrong_bishop_for(bishop_colour, promotion_square(pawn_white, last & 7))) {
+    if (last >= 0 && wrong_bishop_for(bishop_colour, promotion_square(white, last & 7))) {
       score -= q.wrong_bishop;
       if ((last & 7) == 0 || (last & 7) == 7) score -= q.rook_pawn_extra;
     }
   }
 
-  passers = info.passers[pawn_black];
+  passers = info.passers[black];
   if (passers) {
     const int bishop_colour = lone_bishop_colour(passers, p.black_bishops);
     const bool white_bare =
@@ -249,12 +249,12 @@ i32 eval_passers_endgame_of(const P& p, const pawn_info_record& info,
       if (white_bare) {
         int steps = 7 - row - (white_to_move ? 0 : 1);
         if (row == 1) steps = white_to_move ? 5 : 4;
-        if (king_distance(wk, promotion_square(pawn_black, file)) > steps + 1)
+        if (king_distance(wk, promotion_square(black, file)) > steps + 1)
           return score - q.unstoppable;
       }
       if (bishop_colour >= 0) break;
     }
-    if (last >= 0 && wrong_bishop_for(bishop_colour, promotion_square(pawn_black, last & 7))) {
+    if (last >= 0 && wrong_bishop_for(bishop_colour, promotion_square(black, last & 7))) {
       score += q.wrong_bishop;
       if ((last & 7) == 0 || (last & 7) == 7) score += q.rook_pawn_extra;
     }
@@ -278,34 +278,34 @@ i32 eval_passers_endgame_of(const P& p, const pawn_info_record& info,
 template <class P>
 i32 eval_passers_by_stage_of(const P& p, const pawn_info_record& info, i32 step, int top_row = 7) {
   constexpr i32 wrong_bishop = 30;
-  const int wk = p.king_square[pawn_white], bk = p.king_square[pawn_black];
+  const int wk = p.king_square[white], bk = p.king_square[black];
   i32 s = 0;
   {
-    const int bishop = lone_bishop_colour(info.passers[pawn_white], p.white_bishops);
+    const int bishop = lone_bishop_colour(info.passers[white], p.white_bishops);
     const bool black_bare = (p.black_knights | p.black_bishops | p.black_rooks | p.black_queens) == 0;
-    for (u64 set = info.passers[pawn_white]; set;) {
+    for (u64 set = info.passers[white]; set;) {
       const int sq = pop_lsb(&set);
       const int r = sq >> 3, f = sq & 7;
       const i32 v = (top_row - r) * step;
       s += passer_share(v, f, bk);
-      if (black_bare && r <= king_distance(bk, promotion_square(pawn_white, f)) + 1) s += v / 2;
-      if (wrong_bishop_for(bishop, promotion_square(pawn_white, f))) {
+      if (black_bare && r <= king_distance(bk, promotion_square(white, f)) + 1) s += v / 2;
+      if (wrong_bishop_for(bishop, promotion_square(white, f))) {
         s -= wrong_bishop;
         if (f == 0 || f == 7) s -= wrong_bishop;
       }
     }
   }
   {
-    const int bishop = lone_bishop_colour(info.passers[pawn_black], p.black_bishops);
+    const int bishop = lone_bishop_colour(info.passers[black], p.black_bishops);
     const bool white_bare = (p.white_knights | p.white_bishops | p.white_rooks | p.white_queens) == 0;
-    for (u64 set = info.passers[pawn_black]; set;) {
+    for (u64 set = info.passers[black]; set;) {
       const int sq = pop_lsb(&set);
       const int r = sq >> 3, f = sq & 7;
       const i32 v = (r - (7 - top_row)) * step;
       s -= passer_share(v, f, wk);
-      if (white_bare && 7 - r <= king_distance(wk, promotion_square(pawn_black, f)) + 1) s -= v;
+      if (white_bare && 7 - r <= king_distance(wk, promotion_square(black, f)) + 1) s -= v;
       if (bishop >= 0) {
-        if (wrong_bishop_for(bishop, promotion_square(pawn_black, f))) s += wrong_bishop;
+        if (wrong_bishop_for(bishop, promotion_square(black, f))) s += wrong_bishop;
         if (f == 0 || f == 7) s += 2 * wrong_bishop;
       }
     }
@@ -330,11 +330,11 @@ inline int queen_mobility_of(const P& p, int s, u64 own) {
 // by the piece's own colour.
 template <class P>
 inline int bishop_mobility(const P& p, int s, int c) {
-  return bishop_mobility_of(p, s, c == pawn_white ? p.white_occupied : p.black_occupied);
+  return bishop_mobility_of(p, s, c == white ? p.white_occupied : p.black_occupied);
 }
 template <class P>
 inline int queen_mobility(const P& p, int s, int c) {
-  return queen_mobility_of(p, s, c == pawn_white ? p.white_occupied : p.black_occupied);
+  return queen_mobility_of(p, s, c == white ? p.white_occupied : p.black_occupied);
 }
 
 // The trapped-bishop patterns a colour's bishops meet (0, 1 or 2): a White
@@ -344,7 +344,7 @@ inline int queen_mobility(const P& p, int s, int c) {
 template <class P>
 inline int trapped_bishop_patterns(const P& p, int c) {
   int n = 0;
-  if (c == pawn_white) {
+  if (c == white) {
     if ((p.white_bishops & set_mask[8]) && (p.black_pawns & set_mask[17]) &&
         (p.black_pawns & set_mask[10]))
       ++n;  // a7 with b6, c7
@@ -404,13 +404,13 @@ i32 eval_pieces_with(const P& p, const pawn_info_record& info, const piece_term_
   for (u64 set = p.white_knights; set;) {
     const int s = pop_lsb(&set);
     score += q.knight_table[s];
-    if (q.outposts && (info.outposts[pawn_white] & set_mask[s]))
+    if (q.outposts && (info.outposts[white] & set_mask[s]))
       score += w.knight_outpost * outpost_value[s & 7];
   }
   for (u64 set = p.black_knights; set;) {
     const int s = pop_lsb(&set);
     score -= q.knight_table[s ^ 56];
-    if (q.outposts && (info.outposts[pawn_black] & set_mask[s]))
+    if (q.outposts && (info.outposts[black] & set_mask[s]))
       score -= w.knight_outpost * outpost_value[s & 7];
   }
 
@@ -422,20 +422,20 @@ i32 eval_pieces_with(const P& p, const pawn_info_record& info, const piece_term_
       const int s = pop_lsb(&set);
       score += q.bishop_table[s];
       if (++n == 2) score += w.bishop_pair - (q.pair_counts_pawns ? pawns_on_board : 0);
-      if (q.outposts && (info.outposts[pawn_white] & set_mask[s]))
+      if (q.outposts && (info.outposts[white] & set_mask[s]))
         score += w.bishop_outpost * outpost_value[s & 7];
-      if (q.bishop_mobility) score += bishop_mobility(p, s, pawn_white) / 2;
-      if (q.trapped_per_bishop) score -= w.bishop_trapped * trapped_bishop_patterns(p, pawn_white);
+      if (q.bishop_mobility) score += bishop_mobility(p, s, white) / 2;
+      if (q.trapped_per_bishop) score -= w.bishop_trapped * trapped_bishop_patterns(p, white);
     }
     n = 0;
     for (u64 set = p.black_bishops; set;) {
       const int s = pop_lsb(&set);
       score -= q.bishop_table[s ^ 56];
       if (++n == 2) score -= w.bishop_pair - (q.pair_counts_pawns ? pawns_on_board : 0);
-      if (q.outposts && (info.outposts[pawn_black] & set_mask[s]))
+      if (q.outposts && (info.outposts[black] & set_mask[s]))
         score -= w.bishop_outpost * outpost_value[s & 7];
-      if (q.bishop_mobility) score -= bishop_mobility(p, s, pawn_black) / 2;
-      if (q.trapped_per_bishop) score += w.bishop_trapped * trapped_bishop_patterns(p, pawn_black);
+      if (q.bishop_mobility) score -= bishop_mobility(p, s, black) / 2;
+      if (q.trapped_per_bishop) score += w.bishop_trapped * trapped_bishop_patterns(p, black);
     }
   }
 
@@ -443,11 +443,11 @@ i32 eval_pieces_with(const P& p, const pawn_info_record& info, const piece_term_
   // from h1 up): with three rooks of a colour that order decides which two
   // are the first and second for rook_connected.
   auto rooks = [&](u64 set, int c) -> i32 {
-    const bool from_h1 = c == pawn_black && q.black_rooks_from_h1;
+    const bool from_h1 = c == black && q.black_rooks_from_h1;
     i32 r = 0;
     int n = 0, first_file = -1;
-    const int seventh = c == pawn_white ? 1 : 6;
-    const int back = c == pawn_white ? 7 : 0, second = c == pawn_white ? 6 : 1;
+    const int seventh = c == white ? 1 : 6;
+    const int back = c == white ? 7 : 0, second = c == white ? 6 : 1;
     const int k = p.king_square[c];
     while (set) {
       int s;
@@ -460,7 +460,7 @@ i32 eval_pieces_with(const P& p, const pawn_info_record& info, const piece_term_
       const int file = s & 7, row = s >> 3;
       ++n;
       if (n == 1) first_file = file;
-      if (q.rook_table) r += q.rook_table[c == pawn_white ? s : s ^ 56];
+      if (q.rook_table) r += q.rook_table[c == white ? s : s ^ 56];
       if (row == seventh) r += w.rook_seven_rank;
       bool open = false;
       if (info.open_files & (1u << file)) {
@@ -479,20 +479,20 @@ i32 eval_pieces_with(const P& p, const pawn_info_record& info, const piece_term_
     }
     return r;
   };
-  score += rooks(p.white_rooks, pawn_white);
-  score -= rooks(p.black_rooks, pawn_black);
+  score += rooks(p.white_rooks, white);
+  score -= rooks(p.black_rooks, black);
 
   // 4. Queens (2.00: nothing).
   if (q.queen_table || q.queen_mobility) {
     for (u64 set = p.white_queens; set;) {
       const int s = pop_lsb(&set);
       if (q.queen_table) score += q.queen_table[s];
-      if (q.queen_mobility) score += queen_mobility(p, s, pawn_white) / 2;
+      if (q.queen_mobility) score += queen_mobility(p, s, white) / 2;
     }
     for (u64 set = p.black_queens; set;) {
       const int s = pop_lsb(&set);
       if (q.queen_table) score -= q.queen_table[s ^ 56];
-      if (q.queen_mobility) score -= queen_mobility(p, s, pawn_black) / 2;
+      if (q.queen_mobility) score -= queen_mobility(p, s, black) / 2;
     }
   }
 
@@ -554,10 +554,10 @@ inline i32 evaluate_of(const P& p, const win_verdict& v, i32 alpha, i32 beta,
                        bool class_adjustments, Pawns&& pawns_term, King&& king_term,
                        Pieces&& pieces_term, Passers&& passers_term) {
   if (v.win_class == win_drawish && v.draw_flag) return 0;
-  const i32 material = p.material_evaluation[1] - p.material_evaluation[0];
+  const i32 material = p.material_evaluation[white] - p.material_evaluation[black];
   const i32 pawns = pawns_term();
   const i32 king = king_term();
-  const bool white_to_move = p.side == 1u;
+  const bool white_to_move = p.side == white;
   const i32 quick = king + pawns + material;
   if (v.win_class == win_unknown) {
     const i32 q = white_to_move ? quick : -quick;

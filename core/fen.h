@@ -14,8 +14,8 @@ class fen_reader {
   fen_reader& operator=(const fen_reader&) = delete;
 
   void set_fen_text(const char* fen);
-  // Fills the piece and colour arrays (0 / 255 when empty) and the state fields.
-  // Never writes outside the 64 squares, whatever the text holds.
+  // Fills the piece and colour arrays (none / empty_color when empty) and the
+  // state fields.  Never writes outside the 64 squares, whatever the text holds.
   void parse_fen(u8 board[64], u8 color[64], u32* side, u32* xside, u32* castle_rights,
                  i32* ep_square) const;
 

@@ -92,7 +92,7 @@ inline game_end game_end_of(const P& p, int repetitions, NoLegalMove no_legal_mo
                        : d == draw_test::fifty_moves ? fifty >= t.fifty_limit
                                                      : insufficient_material(p);
     if (!drawn) continue;
-    const char* text = d == draw_test::repetition    ? t.repetition[p.side == 1 ? 1 : 0]
+    const char* text = d == draw_test::repetition    ? t.repetition[p.side == white ? white : black]
                        : d == draw_test::fifty_moves ? t.fifty_moves
                                                      : t.material;
     return {text, game_result_draw};
@@ -102,7 +102,7 @@ inline game_end game_end_of(const P& p, int repetitions, NoLegalMove no_legal_mo
   if (!no_legal_move()) return {};
   if (!is_attacked(p, p.king_square[p.side], static_cast<int>(p.xside)))
     return {t.stalemate, game_result_draw};
-  return p.side == 0 ? game_end{t.white_mates, game_result_white}
+  return p.side == black ? game_end{t.white_mates, game_result_white}
                      : game_end{t.black_mates, game_result_black};
 }
 

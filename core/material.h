@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "core/bits.h"
+#include "core/core_types.h"
 
 namespace vesk::core {
 
@@ -138,7 +139,7 @@ win_verdict classify_material_of(const P& p, int phase) {
   // Without pawns.
   if (w_major + b_major == 0) {
     if (w_minor + b_minor == 0) return verdict(win_drawish, true);
-    const i32 d = p.material_evaluation[1] - p.material_evaluation[0];
+    const i32 d = p.material_evaluation[white] - p.material_evaluation[black];
     if (d >= 650) return verdict(win_white);
     if (d <= -650) return verdict(win_black);
     return verdict(win_drawish, true);

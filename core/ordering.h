@@ -3,6 +3,7 @@
 // step and the root sort.
 #pragma once
 #include "core/bits.h"
+#include "core/core_types.h"
 
 // The ordering rules written once for every move word that holds from (bits
 // 0-5), to (6-11), captured piece (12-15), promotion (16-19) and moving
@@ -45,8 +46,8 @@ inline i32 field_value(const i32 (&value)[7], int code) {
 template <class P>
 inline i32 mvv_lva_of(const P& p, u32 m) {
   using namespace move_fields;
-  if (captured(m) == 0) return promotion(m);
-  if (captured(m) == 1 && piece(m) == 1) return 5;
+  if (captured(m) == none) return promotion(m);
+  if (captured(m) == pawn && piece(m) == pawn) return 5;
   if (p.board[to(m)] != captured(m)) return promotion(m);
   return captured(m) * 6 - piece(m);
 }
@@ -55,10 +56,10 @@ inline i32 mvv_lva_of(const P& p, u32 m) {
 template <class P, class See>
 inline bool capture_is_safe_of(const P& p, u32 m, const i32 (&value)[7], See&& see) {
   using namespace move_fields;
-  if (piece(m) == 1 && captured(m) == 1 && p.board[to(m)] == 0) return true;  // en passant
-  if (promotion(m) != 0 && promotion(m) != 5) return false;
-  if (promotion(m) == 5 && captured(m) != 0) return true;
-  if (captured(m) != 0 && field_value(value, captured(m)) >= field_value(value, piece(m)))
+  if (piece(m) == pawn && captured(m) == pawn && p.board[to(m)] == none) return true;  // en passant
+  if (promotion(m) != none && promotion(m) != queen) return false;
+  if (promotion(m) == queen && captured(m) != none) return true;
+  if (captured(m) != none && field_value(value, captured(m)) >= field_value(value, piece(m)))
     return true;
   return see(from(m), to(m)) >= 0;
 }
@@ -82,8 +83,8 @@ inline i32 history_score_of(u32 counter) {
 template <class See>
 inline i32 qs_capture_score(u32 m, const i32 (&value)[7], See&& see, i32 king_score) {
   using namespace move_fields;
-  if (captured(m) == 6) return king_score;
-  if (promotion(m) != 0)
+  if (captured(m) == king) return king_score;
+  if (promotion(m) != none)
     return field_value(value, captured(m)) + field_value(value, promotion(m)) +
            winning_capture_bonus;
   if (field_value(value, captured(m)) > field_value(value, piece(m)))

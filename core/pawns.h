@@ -11,13 +11,15 @@
 #include <array>
 
 #include "core/bits.h"
+#include "core/core_types.h"
 #include "core/hash_table.h"
 
 namespace vesk::core {
 
-// Colour codes as in the position records: 0 Black, 1 White.
-inline constexpr int pawn_black = 0;
-inline constexpr int pawn_white = 1;
+// The colour codes under the names the evaluation files of 1.77 and 1.85
+// use; the shared terms below say black and white.
+inline constexpr int pawn_black = black;
+inline constexpr int pawn_white = white;
 
 // What the pawn term publishes for the piece, king and endgame terms.
 struct pawn_info_record {
@@ -54,7 +56,7 @@ constexpr pawn_masks make_pawn_masks() {
       return 1ULL << (row * 8 + file);
     };
     for (int c = 0; c < 2; ++c) {
-      const int behind = c == pawn_white ? 1 : -1;  // White moves toward row 0
+      const int behind = c == white ? 1 : -1;  // White moves toward row 0
       for (int k = 1; k <= 4; ++k) {
         m.doubled[c][s] |= bit(r + behind * k, f);
         for (int df = -1; df <= 1; ++df) m.passer[c][s] |= bit(r - behind * k, f + df);
@@ -73,11 +75,11 @@ inline constexpr pawn_masks pawn_mask_tables = make_pawn_masks();
 
 template <class P>
 inline u64 own_pawns(const P& p, int c) {
-  return c == pawn_white ? p.white_pawns : p.black_pawns;
+  return c == white ? p.white_pawns : p.black_pawns;
 }
 template <class P>
 inline u64 enemy_pawns(const P& p, int c) {
-  return c == pawn_white ? p.black_pawns : p.white_pawns;
+  return c == white ? p.black_pawns : p.white_pawns;
 }
 
 // Predicates for a pawn of colour c (1 White, 0 Black) on square s.
@@ -191,16 +193,16 @@ template <class P>
 i32 eval_pawn_structure_of(const P& p, pawn_info_record& info, const pawn_structure_params& q) {
   i32 score = 0;
   info.open_files = 0;
-  info.half_open_files[0] = info.half_open_files[1] = 0;
-  info.shelter_gaps[0][0] = info.shelter_gaps[0][1] = 0;
-  info.shelter_gaps[1][0] = info.shelter_gaps[1][1] = 0;
+  info.half_open_files[black] = info.half_open_files[white] = 0;
+  info.shelter_gaps[black][shelter_king_side] = info.shelter_gaps[black][shelter_queen_side] = 0;
+  info.shelter_gaps[white][shelter_king_side] = info.shelter_gaps[white][shelter_queen_side] = 0;
   const u64 wp = p.white_pawns, bp = p.black_pawns;
   for (int f = 0; f < 8; ++f) {
     const u64 fm = file_bb(f);
     const u8 b = static_cast<u8>(1u << f);
     if (!((wp | bp) & fm)) info.open_files |= b;
-    if (!(wp & fm)) info.half_open_files[pawn_white] |= b;
-    if (!(bp & fm)) info.half_open_files[pawn_black] |= b;
+    if (!(wp & fm)) info.half_open_files[white] |= b;
+    if (!(bp & fm)) info.half_open_files[black] |= b;
   }
 
   auto weak_gap = [&info](int c, int file) {
@@ -214,27 +216,27 @@ i32 eval_pawn_structure_of(const P& p, pawn_info_record& info, const pawn_struct
     const int row = s >> 3, file = s & 7;
     bool weak = false;
     score += q.pawn_pst[s];
-    if (row != 6 && pawn_is_doubled(p, s, pawn_white)) {
+    if (row != 6 && pawn_is_doubled(p, s, white)) {
       score -= q.doubled_extra + pawn_doubled_penalty[s];
       weak = true;
     }
-    if (pawn_is_duo(p, s, pawn_white)) score += q.duo_bonus[s];
-    if (pawn_is_isolani(p, s, pawn_white)) {
+    if (pawn_is_duo(p, s, white)) score += q.duo_bonus[s];
+    if (pawn_is_isolani(p, s, white)) {
       info.isolated_pawns |= set_mask[s];
       score -= pawn_isolated_penalty[s] + pawn_weak_open_penalty[s];
       weak = true;
-    } else if (pawn_is_backward(p, s, pawn_white)) {
+    } else if (pawn_is_backward(p, s, white)) {
       info.backward_pawns |= set_mask[s];
       score -= q.backward;
       if (!(bp & file_bb(file))) score -= 2 * pawn_weak_open_penalty[s];
       weak = true;
     }
-    if (weak) weak_gap(pawn_white, file);
-    if (pawn_is_passer(p, s, pawn_white)) {
-      info.passers[pawn_white] |= set_mask[s];
+    if (weak) weak_gap(white, file);
+    if (pawn_is_passer(p, s, white)) {
+      info.passers[white] |= set_mask[s];
       i32 bonus = (7 - row) * q.passer_step;
-      if (passer_is_connected(p, s, pawn_white)) bonus += q.connected;
-      score += scaled_passer_bonus(bonus, p.material_evaluation[pawn_black]);
+      if (passer_is_connected(p, s, white)) bonus += q.connected;
+      score += scaled_passer_bonus(bonus, p.material_evaluation[black]);
     }
   }
 
@@ -245,27 +247,27 @@ i32 eval_pawn_structure_of(const P& p, pawn_info_record& info, const pawn_struct
     const int row = s >> 3, file = s & 7;
     bool weak = false;
     score -= q.pawn_pst[m];
-    if (row != 1 && pawn_is_doubled(p, s, pawn_black)) {
+    if (row != 1 && pawn_is_doubled(p, s, black)) {
       score += q.doubled_extra + pawn_doubled_penalty[m];
       weak = true;
     }
-    if (pawn_is_duo(p, s, pawn_black)) score -= q.duo_bonus[m];
-    if (pawn_is_isolani(p, s, pawn_black)) {
+    if (pawn_is_duo(p, s, black)) score -= q.duo_bonus[m];
+    if (pawn_is_isolani(p, s, black)) {
       info.isolated_pawns |= set_mask[s];
       score += pawn_isolated_penalty[m] + pawn_weak_open_penalty[m];
       weak = true;
-    } else if (pawn_is_backward(p, s, pawn_black)) {
+    } else if (pawn_is_backward(p, s, black)) {
       info.backward_pawns |= set_mask[s];
       score += q.backward;
       if (!(wp & file_bb(file))) score += 2 * pawn_weak_open_penalty[m];
       weak = true;
     }
-    if (weak) weak_gap(pawn_black, file);
-    if (pawn_is_passer(p, s, pawn_black)) {
-      info.passers[pawn_black] |= set_mask[s];
+    if (weak) weak_gap(black, file);
+    if (pawn_is_passer(p, s, black)) {
+      info.passers[black] |= set_mask[s];
       i32 bonus = row * q.passer_step;
-      if (passer_is_connected(p, s, pawn_black)) bonus += q.connected;
-      score -= scaled_passer_bonus(bonus, p.material_evaluation[pawn_white]);
+      if (passer_is_connected(p, s, black)) bonus += q.connected;
+      score -= scaled_passer_bonus(bonus, p.material_evaluation[white]);
     }
   }
 
@@ -278,13 +280,13 @@ i32 eval_pawn_structure_of(const P& p, pawn_info_record& info, const pawn_struct
                                            {48, 8, 40, 4, 1},   {49, 10, 41, 5, 1}, {50, 15, 42, 7, 1}};
   for (const cover& k : white_cover) {
     if (!(wp & set_mask[k.rank2])) {
-      info.shelter_gaps[pawn_white][k.wing] += static_cast<u8>(k.gap2);
-      if (!(wp & set_mask[k.rank3])) info.shelter_gaps[pawn_white][k.wing] += static_cast<u8>(k.gap3);
+      info.shelter_gaps[white][k.wing] += static_cast<u8>(k.gap2);
+      if (!(wp & set_mask[k.rank3])) info.shelter_gaps[white][k.wing] += static_cast<u8>(k.gap3);
     }
     const int b2 = k.rank2 ^ 56, b3 = k.rank3 ^ 56;  // f7/f6 ... c7/c6
     if (!(bp & set_mask[b2])) {
-      info.shelter_gaps[pawn_black][k.wing] += static_cast<u8>(k.gap2);
-      if (!(bp & set_mask[b3])) info.shelter_gaps[pawn_black][k.wing] += static_cast<u8>(k.gap3);
+      info.shelter_gaps[black][k.wing] += static_cast<u8>(k.gap2);
+      if (!(bp & set_mask[b3])) info.shelter_gaps[black][k.wing] += static_cast<u8>(k.gap3);
     }
   }
   return score;
@@ -296,8 +298,8 @@ i32 eval_pawn_structure_of(const P& p, pawn_info_record& info, const pawn_struct
 template <class P, class Structure>
 i32 eval_pawns_of(const P& p, pawn_info_record& info, const pawn_table_view& tables,
                   Structure&& structure) {
-  info.passers[0] = info.passers[1] = 0;
-  info.outposts[0] = info.outposts[1] = 0;
+  info.passers[black] = info.passers[white] = 0;
+  info.outposts[black] = info.outposts[white] = 0;
   info.isolated_pawns = info.backward_pawns = 0;
   if ((p.white_pawns | p.black_pawns) == 0) {
     // Fully cleared record: every file open, no passers or outposts; nothing is stored.
@@ -307,43 +309,43 @@ i32 eval_pawns_of(const P& p, pawn_info_record& info, const pawn_table_view& tab
   const u32 key_low = static_cast<u32>(p.pawn_key);
   const u32 key_high = static_cast<u32>(p.pawn_key >> 32);
   pawn_hash_entry* e = nullptr;
-  const int t = p.side == static_cast<decltype(p.side)>(pawn_white) ? 1 : 0;
+  const int t = p.side == static_cast<decltype(p.side)>(white) ? 1 : 0;
   if (tables.table[t]) {
     e = &tables.table[t][key_low & tables.mask];
     if (e->key_low == key_low && e->key_high == key_high) {
-      info.shelter_gaps[pawn_white][0] = e->shelter_gaps[0];
-      info.shelter_gaps[pawn_white][1] = e->shelter_gaps[1];
-      info.shelter_gaps[pawn_black][0] = e->shelter_gaps[2];
-      info.shelter_gaps[pawn_black][1] = e->shelter_gaps[3];
+      info.shelter_gaps[white][0] = e->shelter_gaps[0];
+      info.shelter_gaps[white][1] = e->shelter_gaps[1];
+      info.shelter_gaps[black][0] = e->shelter_gaps[2];
+      info.shelter_gaps[black][1] = e->shelter_gaps[3];
       info.open_files = e->open_files;
-      info.half_open_files[pawn_white] = e->half_open_files[0];
-      info.half_open_files[pawn_black] = e->half_open_files[1];
-      info.passers[pawn_white] = e->passers[0];
-      info.passers[pawn_black] = e->passers[1];
-      info.outposts[pawn_white] = e->outposts[0];
-      info.outposts[pawn_black] = e->outposts[1];
+      info.half_open_files[white] = e->half_open_files[0];
+      info.half_open_files[black] = e->half_open_files[1];
+      info.passers[white] = e->passers[0];
+      info.passers[black] = e->passers[1];
+      info.outposts[white] = e->outposts[0];
+      info.outposts[black] = e->outposts[1];
       return e->score;
     }
   }
   const i32 score = structure();
   const u64 weak = info.isolated_pawns | info.backward_pawns;
-  info.outposts[pawn_white] = (weak & p.black_pawns) << 8;  // in front of Black's weak pawns
-  info.outposts[pawn_black] = (weak & p.white_pawns) >> 8;  // in front of White's weak pawns
+  info.outposts[white] = (weak & p.black_pawns) << 8;  // in front of Black's weak pawns
+  info.outposts[black] = (weak & p.white_pawns) >> 8;  // in front of White's weak pawns
   if (e) {
     e->key_low = key_low;
     e->key_high = key_high;
     e->score = static_cast<i32>(static_cast<i16>(score));
-    e->shelter_gaps[0] = info.shelter_gaps[pawn_white][0];
-    e->shelter_gaps[1] = info.shelter_gaps[pawn_white][1];
-    e->shelter_gaps[2] = info.shelter_gaps[pawn_black][0];
-    e->shelter_gaps[3] = info.shelter_gaps[pawn_black][1];
+    e->shelter_gaps[0] = info.shelter_gaps[white][0];
+    e->shelter_gaps[1] = info.shelter_gaps[white][1];
+    e->shelter_gaps[2] = info.shelter_gaps[black][0];
+    e->shelter_gaps[3] = info.shelter_gaps[black][1];
     e->open_files = info.open_files;
-    e->half_open_files[0] = info.half_open_files[pawn_white];
-    e->half_open_files[1] = info.half_open_files[pawn_black];
-    e->passers[0] = info.passers[pawn_white];
-    e->passers[1] = info.passers[pawn_black];
-    e->outposts[0] = info.outposts[pawn_white];
-    e->outposts[1] = info.outposts[pawn_black];
+    e->half_open_files[0] = info.half_open_files[white];
+    e->half_open_files[1] = info.half_open_files[black];
+    e->passers[0] = info.passers[white];
+    e->passers[1] = info.passers[black];
+    e->outposts[0] = info.outposts[white];
+    e->outposts[1] = info.outposts[black];
   }
   return score;
 }

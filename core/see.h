@@ -56,7 +56,7 @@ inline i32 static_exchange(const P& p, const i32 (&direction)[64][64], const u64
   int side = static_cast<int>(p.xside) & 1;
   int depth = 1;
   while (attackers && depth < 39) {
-    const bool w = side == 1;
+    const bool w = side == white;
     const u64 sets[5] = {w ? p.white_pawns : p.black_pawns, w ? p.white_knights : p.black_knights,
                          w ? p.white_bishops : p.black_bishops, w ? p.white_rooks : p.black_rooks,
                          w ? p.white_queens : p.black_queens};
@@ -73,7 +73,7 @@ inline i32 static_exchange(const P& p, const i32 (&direction)[64][64], const u64
       const int ks = p.king_square[side];
       if (ks < 64 && (attackers & set_mask[ks])) {
         sq = ks;
-        piece = 6;
+        piece = king;
       }
     }
     if (sq < 0) break;
@@ -82,7 +82,7 @@ inline i32 static_exchange(const P& p, const i32 (&direction)[64][64], const u64
     attackers &= clear_mask[sq];
     if (sq != to) attackers = static_exchange_xray(p, ray, attackers, sq, direction[to][sq]);
     ++depth;
-    side ^= 1;
+    side = opponent(side);
   }
   for (int k = depth - 1; k >= 1; --k)
     if (gains[k] > -gains[k - 1]) gains[k - 1] = -gains[k];

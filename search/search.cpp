@@ -216,7 +216,7 @@ i32 search(chess& engine, position* p, i32 depth, i32 ply, i32 alpha, i32 beta, 
     // leaves the mover far below alpha goes on as a frontier node.
     bool cut_here = false;
     if (null_window && e == 0 && depth == K.depth_cut.depth && pieces >= K.depth_cut.min_pieces &&
-        p->material_evaluation[us] - p->material_evaluation[us ^ 1u] + K.depth_cut.margin <
+        p->material_evaluation[us] - p->material_evaluation[opponent(us)] + K.depth_cut.margin <
             node.alpha) {
       depth = K.ply;
       cut_here = true;

@@ -19,9 +19,6 @@ namespace vesk::r200 {
 
 class chess;
 
-// Entries of the builder's table (256 MB of records).
-inline constexpr u32 book_table_entries = 16777216;
-
 // What the tag section says about a game.
 struct pgn_game_flags {
   bool white_won = false;

@@ -32,6 +32,9 @@ struct book_record {
 
 inline constexpr int book_record_size = 16;
 
+// Entries of the builder's table (256 MB of records).
+inline constexpr u32 book_table_entries = 16777216;
+
 // Key of the record of a move: the low 52 bits of key, to x 64 + from above.
 inline constexpr u64 book_key(int from, int to, u64 key) {
   return (key & ((u64{1} << 52) - 1)) |
@@ -96,11 +99,11 @@ class opening_book {
   // Files of at most this many records are read once at open into a sorted
   // index; larger ones are read from the start at every probe.
   u64 index_limit = u64{1} << 24;
-  // Larger files are refused.  The builder's table holds 16,777,216 records,
-  // so no database it writes is larger; a bigger file (a damaged or foreign
-  // one, or a sparse file of gigabytes) would take the engine seconds to
-  // minutes to read before its first move, at open or at every probe.
-  u64 max_records = u64{1} << 24;
+  // Larger files are refused.  No database the builder writes holds more
+  // records than its table; a bigger file (a damaged or foreign one, or a
+  // sparse file of gigabytes) would take the engine seconds to minutes to
+  // read before its first move, at open or at every probe.
+  u64 max_records = book_table_entries;
 
  private:
   bool scan_file(book_record* record);

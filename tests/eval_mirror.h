@@ -67,11 +67,11 @@ core::i32 king_attack_in_order(const P& p, const core::pawn_info_record& info, i
   const int k = p.king_square[attacker ^ 1];
   const core::u8 zone = core::king_zone_files(k);
   const core::u8 open = static_cast<core::u8>(info.open_files | info.half_open_files[attacker]);
-  core::u64 set = attacker == core::pawn_white ? (p.white_rooks | p.white_queens)
-                                               : (p.black_rooks | p.black_queens);
+  core::u64 set = attacker == core::white ? (p.white_rooks | p.white_queens)
+                                          : (p.black_rooks | p.black_queens);
   std::vector<int> squares;
   while (set) squares.push_back(core::pop_lsb(&set));
-  if (from_own_back_rank && attacker == core::pawn_white)
+  if (from_own_back_rank && attacker == core::white)
     std::sort(squares.begin(), squares.end(), [](int a, int b) { return (a ^ 56) < (b ^ 56); });
   core::u8 files = 0;
   core::i32 total = 0;

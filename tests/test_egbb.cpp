@@ -55,7 +55,7 @@ class Egbb : public WithTables {
 
   bool load(const std::string& dir, std::string* out) {
     vp::output_capture cap;
-    const bool ok = r200::load_egbb_library(dir, 16777216);
+    const bool ok = r200::load_egbb_library(dir, vesk::core::egbb_cache_bytes);
     *out = cap.out;
     return ok;
   }

@@ -172,9 +172,9 @@ terms terms_of(const std::string& fen, bool with_tables) {
   t.passers = p.phase == 2 ? R::passers(p) : 0;
   t.king_own_order = t.king;
   if (p.phase != 2) {
-    const i32 board_order = king_attack_in_order(p, R::info(), core::pawn_white, false);
-    EXPECT_EQ(board_order, core::king_attack_penalty_of(p, R::info(), core::pawn_white, 21)) << fen;
-    t.king_own_order += king_attack_in_order(p, R::info(), core::pawn_white, true) - board_order;
+    const i32 board_order = king_attack_in_order(p, R::info(), core::white, false);
+    EXPECT_EQ(board_order, core::king_attack_penalty_of(p, R::info(), core::white, 21)) << fen;
+    t.king_own_order += king_attack_in_order(p, R::info(), core::white, true) - board_order;
   }
   t.verdict = R::verdict(p);
   t.white_to_move = p.side == 1u;
@@ -378,11 +378,11 @@ TEST_F(EvalSymmetry, ReportedPositionIsTheKingAttackOrder) {
   ASSERT_TRUE(p.set_board(fen.c_str()));
   ASSERT_TRUE(q.set_board(mirror_fen(fen).c_str()));
   vesk::r200::eval_pawns(p);
-  EXPECT_EQ(core::king_attack_penalty_of(p, vesk::r200::pawn_info, core::pawn_white, 21), 126);
-  EXPECT_EQ(core::king_attack_penalty_of(p, vesk::r200::pawn_info, core::pawn_black, 21), 0);
+  EXPECT_EQ(core::king_attack_penalty_of(p, vesk::r200::pawn_info, core::white, 21), 126);
+  EXPECT_EQ(core::king_attack_penalty_of(p, vesk::r200::pawn_info, core::black, 21), 0);
   vesk::r200::eval_pawns(q);
-  EXPECT_EQ(core::king_attack_penalty_of(q, vesk::r200::pawn_info, core::pawn_black, 21), 84);
-  EXPECT_EQ(core::king_attack_penalty_of(q, vesk::r200::pawn_info, core::pawn_white, 21), 0);
+  EXPECT_EQ(core::king_attack_penalty_of(q, vesk::r200::pawn_info, core::black, 21), 84);
+  EXPECT_EQ(core::king_attack_penalty_of(q, vesk::r200::pawn_info, core::white, 21), 0);
   EXPECT_EQ(vesk::r200::evaluate(p, -50000, 50000), 295);
   EXPECT_EQ(vesk::r200::evaluate(q, -50000, 50000), 253);
 }

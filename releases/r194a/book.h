@@ -27,7 +27,7 @@ inline constexpr int book_candidates_max = 64;
 
 // The key a book stores for a position: hash_key, complemented when White
 // is to move.
-inline constexpr u64 book_key(u64 hash_key, u32 side) { return side == 1 ? ~hash_key : hash_key; }
+inline constexpr u64 book_key(u64 hash_key, u32 side) { return side == white ? ~hash_key : hash_key; }
 
 // One record from its 24 bytes (little-endian) and back.
 book_move_record decode_book_record(const unsigned char* bytes);

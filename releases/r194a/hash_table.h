@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/core_types.h"
 #include "core/hash_table.h"
 
 namespace vesk::r194a {
@@ -62,7 +63,7 @@ inline constexpr u32 hash_age_of(u16 counter) {
 // complemented unless White is to move.
 inline constexpr u32 table_key(u64 hash_key, u32 side) {
   const u32 k = static_cast<u32>(hash_key);
-  return side == 1 ? k : ~k;
+  return side == white ? k : ~k;
 }
 
 struct r194a_hash_traits {

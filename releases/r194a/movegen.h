@@ -50,7 +50,7 @@ inline void each_square(u64 set, F f) {
 }  // namespace gen_detail
 
 // Captures, en-passant captures and queen promotions by a push of `side`
-// (1 White, 0 Black), written from list_idx[ply] on.  Afterwards top and
+// (White or Black), written from list_idx[ply] on.  Afterwards top and
 // list_idx[ply + 1] hold the end.  Returns the number of moves written.
 template <class P>
 int gen_captures(move_stack* st, const P* pp, int side, int ply) {
@@ -58,46 +58,55 @@ int gen_captures(move_stack* st, const P* pp, int side, int ply) {
   if (!st->ply_in_range(ply)) return 0;
   const i32 start = st->list_idx[ply];
   st->top = start;
-  if (!st->room_from(start) || (side != 0 && side != 1)) {
+  if (!st->room_from(start) || !is_colour(side)) {
     st->top = start < 0 ? 0 : start;
     st->list_idx[ply + 1] = st->top;
     return 0;
   }
   const P& p = *pp;
-  const bool w = side == 1;
-  const int them = w ? 0 : 1;
+  const bool w = side == white;
+  const int them = w ? black : white;
   const u32 fl = w ? flag_white : 0;
   const side_sets<P> s(p, w);
   const u64 targets = s.theirs & clear_mask[p.king_square[them]];
   const u64 empty = ~p.occupied;
 
-  each_square(s.knights, [&](int q) { add_targets(st, p, q, knight_attacks[q] & targets, 2, fl); });
-  each_square(s.bishops, [&](int q) { add_targets(st, p, q, bishop_attacks_of(p, q) & targets, 3, fl); });
-  each_square(s.rooks, [&](int q) { add_targets(st, p, q, rook_attacks_of(p, q) & targets, 4, fl); });
-  each_square(s.queens, [&](int q) { add_targets(st, p, q, queen_attacks_of(p, q) & targets, 5, fl); });
+  each_square(s.knights,
+              [&](int q) { add_targets(st, p, q, knight_attacks[q] & targets, knight, fl); });
+  each_square(s.bishops,
+              [&](int q) { add_targets(st, p, q, bishop_attacks_of(p, q) & targets, bishop, fl); });
+  each_square(s.rooks,
+              [&](int q) { add_targets(st, p, q, rook_attacks_of(p, q) & targets, rook, fl); });
+  each_square(s.queens,
+              [&](int q) { add_targets(st, p, q, queen_attacks_of(p, q) & targets, queen, fl); });
   {
     const int k = p.king_square[side];
-    add_targets(st, p, k, king_attacks[k] & targets, 6, fl);
+    add_targets(st, p, k, king_attacks[k] & targets, king, fl);
   }
 
   // Queen promotions by a push.
   u64 promo = w ? ((s.pawns >> 8) & empty & rank8) : ((s.pawns << 8) & empty & rank1);
   while (promo) {
     const int to = pop_lsb(&promo);
-    st->push(encode_move(static_cast<u32>(w ? to + 8 : to - 8), static_cast<u32>(to), 0, 5, 1, fl));
+    st->push(encode_move(static_cast<u32>(w ? to + 8 : to - 8), static_cast<u32>(to), none, queen,
+                         pawn, fl));
   }
 
   // En passant: only onto an empty square of the right rank with their pawn behind it.
   const int ep = p.ep_square;
-  if (ep >= 0 && ep < 64 && p.board[ep] == 0) {
+  if (ep >= 0 && ep < 64 && p.board[ep] == none) {
     const int file = ep & 7;
     const u32 efl = fl | flag_en_passant;
-    if (w && (ep >> 3) == 2 && p.board[ep + 8] == 1 && p.color[ep + 8] == 0) {
-      if (file != 7 && (s.pawns & set_mask[ep + 9])) st->push(encode_move(ep + 9, ep, 1, 0, 1, efl));
-      if (file != 0 && (s.pawns & set_mask[ep + 7])) st->push(encode_move(ep + 7, ep, 1, 0, 1, efl));
-    } else if (!w && (ep >> 3) == 5 && p.board[ep - 8] == 1 && p.color[ep - 8] == 1) {
-      if (file != 7 && (s.pawns & set_mask[ep - 7])) st->push(encode_move(ep - 7, ep, 1, 0, 1, efl));
-      if (file != 0 && (s.pawns & set_mask[ep - 9])) st->push(encode_move(ep - 9, ep, 1, 0, 1, efl));
+    if (w && (ep >> 3) == 2 && p.board[ep + 8] == pawn && p.color[ep + 8] == black) {
+      if (file != 7 && (s.pawns & set_mask[ep + 9]))
+        st->push(encode_move(ep + 9, ep, pawn, none, pawn, efl));
+      if (file != 0 && (s.pawns & set_mask[ep + 7]))
+        st->push(encode_move(ep + 7, ep, pawn, none, pawn, efl));
+    } else if (!w && (ep >> 3) == 5 && p.board[ep - 8] == pawn && p.color[ep - 8] == white) {
+      if (file != 7 && (s.pawns & set_mask[ep - 7]))
+        st->push(encode_move(ep - 7, ep, pawn, none, pawn, efl));
+      if (file != 0 && (s.pawns & set_mask[ep - 9]))
+        st->push(encode_move(ep - 9, ep, pawn, none, pawn, efl));
     }
   }
 
@@ -119,10 +128,10 @@ int gen_captures(move_stack* st, const P* pp, int side, int ply) {
       const u32 from = static_cast<u32>(to + back);
       const u32 cap = p.board[to];
       if (set_mask[to] & last) {
-        for (u32 promotion : {5u, 4u, 3u, 2u})
-          st->push(encode_move(from, static_cast<u32>(to), cap, promotion, 1, fl));
+        for (const piece_code promotion : {queen, rook, bishop, knight})
+          st->push(encode_move(from, static_cast<u32>(to), cap, promotion, pawn, fl));
       } else {
-        st->push(encode_move(from, static_cast<u32>(to), cap, 0, 1, fl));
+        st->push(encode_move(from, static_cast<u32>(to), cap, none, pawn, fl));
       }
     }
   }
@@ -140,14 +149,14 @@ void gen_quiets(move_stack* st, const P* pp, int side, int ply) {
   const i32 start = st->list_idx[ply + 1];
   // No room for a full list at this ply: the capture generator has refused it too.
   if (!st->room_from(st->list_idx[ply]) || start < 0 || start > st->capacity() ||
-      (side != 0 && side != 1)) {
+      !is_colour(side)) {
     st->top = start < 0 ? 0 : (start > st->capacity() ? st->capacity() : start);
     st->list_idx[ply + 1] = st->top;
     return;
   }
   st->top = start;
   const P& p = *pp;
-  const bool w = side == 1;
+  const bool w = side == white;
   const u32 fl = w ? flag_white : 0;
   const side_sets<P> s(p, w);
   const u64 empty = ~p.occupied;
@@ -161,21 +170,25 @@ void gen_quiets(move_stack* st, const P* pp, int side, int ply) {
   const u32 cfl = fl | flag_castle;
   if (w && k == 60) {
     if ((s.rooks & set_mask[63]) && (empty & white_short_path) == white_short_path)
-      st->push(encode_move(60, 62, 0, 0, 6, cfl));
+      st->push(encode_move(60, 62, none, none, king, cfl));
     if ((s.rooks & set_mask[56]) && (empty & white_long_path) == white_long_path)
-      st->push(encode_move(60, 58, 0, 0, 6, cfl));
+      st->push(encode_move(60, 58, none, none, king, cfl));
   } else if (!w && k == 4) {
     if ((s.rooks & set_mask[7]) && (empty & black_short_path) == black_short_path)
-      st->push(encode_move(4, 6, 0, 0, 6, cfl));
+      st->push(encode_move(4, 6, none, none, king, cfl));
     if ((s.rooks & set_mask[0]) && (empty & black_long_path) == black_long_path)
-      st->push(encode_move(4, 2, 0, 0, 6, cfl));
+      st->push(encode_move(4, 2, none, none, king, cfl));
   }
 
-  each_square(s.knights, [&](int q) { add_targets(st, p, q, knight_attacks[q] & empty, 2, fl); });
-  each_square(s.bishops, [&](int q) { add_targets(st, p, q, bishop_attacks_of(p, q) & empty, 3, fl); });
-  each_square(s.rooks, [&](int q) { add_targets(st, p, q, rook_attacks_of(p, q) & empty, 4, fl); });
-  each_square(s.queens, [&](int q) { add_targets(st, p, q, queen_attacks_of(p, q) & empty, 5, fl); });
-  add_targets(st, p, k, king_attacks[k] & empty, 6, fl);
+  each_square(s.knights,
+              [&](int q) { add_targets(st, p, q, knight_attacks[q] & empty, knight, fl); });
+  each_square(s.bishops,
+              [&](int q) { add_targets(st, p, q, bishop_attacks_of(p, q) & empty, bishop, fl); });
+  each_square(s.rooks,
+              [&](int q) { add_targets(st, p, q, rook_attacks_of(p, q) & empty, rook, fl); });
+  each_square(s.queens,
+              [&](int q) { add_targets(st, p, q, queen_attacks_of(p, q) & empty, queen, fl); });
+  add_targets(st, p, k, king_attacks[k] & empty, king, fl);
 
   const u64 last = w ? rank8 : rank1;
   u64 single = (w ? (s.pawns >> 8) : (s.pawns << 8)) & empty;
@@ -184,17 +197,17 @@ void gen_quiets(move_stack* st, const P* pp, int side, int ply) {
     const int to = pop_lsb(&single);
     const u32 from = static_cast<u32>(to + back);
     if (set_mask[to] & last) {
-      for (u32 promotion : {4u, 3u, 2u})
-        st->push(encode_move(from, static_cast<u32>(to), 0, promotion, 1, fl));
+      for (const piece_code promotion : {rook, bishop, knight})
+        st->push(encode_move(from, static_cast<u32>(to), none, promotion, pawn, fl));
     } else {
-      st->push(encode_move(from, static_cast<u32>(to), 0, 0, 1, fl));
+      st->push(encode_move(from, static_cast<u32>(to), none, none, pawn, fl));
     }
   }
   u64 dbl = w ? ((((s.pawns & rank2) >> 8) & empty) >> 8) & empty
               : ((((s.pawns & rank7) << 8) & empty) << 8) & empty;
   while (dbl) {
     const int to = pop_lsb(&dbl);
-    st->push(encode_move(static_cast<u32>(to + 2 * back), static_cast<u32>(to), 0, 0, 1,
+    st->push(encode_move(static_cast<u32>(to + 2 * back), static_cast<u32>(to), none, none, pawn,
                          fl | flag_double_push));
   }
   st->list_idx[ply + 1] = st->top;

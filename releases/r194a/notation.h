@@ -21,12 +21,14 @@ std::string move_text(move_word m);
 // castling and colour flags; anything else 0.
 inline move_word parse_castling(const char* text, u32 side) {
   if (!text) return 0;
-  const bool w = side == 1;
+  const bool w = side == white;
   const u32 flags = flag_castle | (w ? flag_white : 0);
   if (std::strcmp(text, "O-O") == 0)
-    return w ? encode_move(60, 62, 0, 0, 6, flags) : encode_move(4, 6, 0, 0, 6, flags);
+    return w ? encode_move(60, 62, none, none, king, flags)
+             : encode_move(4, 6, none, none, king, flags);
   if (std::strcmp(text, "O-O-O") == 0)
-    return w ? encode_move(60, 58, 0, 0, 6, flags) : encode_move(4, 2, 0, 0, 6, flags);
+    return w ? encode_move(60, 58, none, none, king, flags)
+             : encode_move(4, 2, none, none, king, flags);
   return 0;
 }
 

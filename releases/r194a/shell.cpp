@@ -103,7 +103,8 @@ void r194a_shell::xboard_commands(shell::xboard_table<chess>& table) {
   table.replace({"san", prefix, &play_san, shell::row_held_on_position});
   table.replace({"eval", exact,
                  [](chess& e, const std::string&) {
-                   platform::out_printf("score = %d\n", evaluate(*e.pos, -30000, 30000));
+                   const i32 score = evaluate(*e.pos, -constants.mate, constants.mate);
+                   platform::out_printf("score = %d\n", score);
                  },
                  shell::row_on_position});
 }
