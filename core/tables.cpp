@@ -116,8 +116,6 @@ int index_of(const i32 table[64], i32 value) {
   return -1;
 }
 
-bool attack_tables_built() { return g_built; }
-
 void build_attack_tables() {
   if (g_built) return;
   if (set_mask[63] == 0) init_masks();

@@ -90,7 +90,6 @@ inline constexpr i32 len_mask[9] = {0, 1, 3, 7, 15, 31, 63, 127, 255};
 
 // Builds every table the first time it is called (set_mask must be filled).
 void build_attack_tables();
-bool attack_tables_built();
 void init_king_steps();
 void init_knight_steps();
 void init_rank_attacks();

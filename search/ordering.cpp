@@ -23,8 +23,6 @@ inline i32 order_score(chess& e, const position* p, move_word m, move_word hash_
 
 }  // namespace
 
-i32 mvv_lva(const position* p, move_word m) { return core::mvv_lva_of(*p, m); }
-
 void pick_next_move(move_list* list, int i) {
   if (list == nullptr || i < 0 || i >= list->count) return;
   list_view v{list};

@@ -25,12 +25,6 @@ using core::winning_capture_bonus;
 // A capture or a promotion.
 inline bool is_tactical(move_word m) { return move_captured(m) != 0 || move_promotion(m) != 0; }
 
-// Victim x 6 - attacker for a capture; 5 for a pawn taking a pawn (en
-// passant too); the promotion piece for a promotion without capture, and
-// also when the target square does not hold the captured piece the move
-// names (0 for a plain move).
-i32 mvv_lva(const position* p, move_word m);
-
 // Brings the first best-scoring move of i .. count-1 (with its score) to i.
 void pick_next_move(move_list* list, int i);
 // Stable sort by descending score (the root list).

@@ -105,18 +105,18 @@ TEST_F(Ordering, XrayAddsOnlyTheFirstSliderOfTheRightKindBeyondTheSquare) {
 
 TEST_F(Ordering, MvvLva) {
   set("4k3/8/2p5/3q4/4P3/8/8/4K3 w - - 0 1");
-  EXPECT_EQ(r200::mvv_lva(pos(), find("e4d5")), 29);  // queen x 6 - pawn
-  EXPECT_EQ(r200::mvv_lva(pos(), find("e4e5")), 0);   // plain move
+  EXPECT_EQ(vesk::core::mvv_lva_of(*pos(), find("e4d5")), 29);  // queen x 6 - pawn
+  EXPECT_EQ(vesk::core::mvv_lva_of(*pos(), find("e4e5")), 0);   // plain move
   // En passant: pawn takes pawn onto an empty square.
   set("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1");
-  EXPECT_EQ(r200::mvv_lva(pos(), find("e5d6")), 5);
+  EXPECT_EQ(vesk::core::mvv_lva_of(*pos(), find("e5d6")), 5);
   // Promotions by a push give the promotion piece; a capture field that
   // does not match the target square does too.
   set("4k3/P7/8/8/8/8/8/4K3 w - - 0 1");
-  EXPECT_EQ(r200::mvv_lva(pos(), find("a7a8q")), 5);
-  EXPECT_EQ(r200::mvv_lva(pos(), find("a7a8n")), 2);
+  EXPECT_EQ(vesk::core::mvv_lva_of(*pos(), find("a7a8q")), 5);
+  EXPECT_EQ(vesk::core::mvv_lva_of(*pos(), find("a7a8n")), 2);
   const move_word wrong_victim = r200::encode_move(sq("a7"), sq("a8"), r200::rook, r200::queen, r200::pawn);
-  EXPECT_EQ(r200::mvv_lva(pos(), wrong_victim), 5);
+  EXPECT_EQ(vesk::core::mvv_lva_of(*pos(), wrong_victim), 5);
 }
 
 TEST_F(Ordering, MainSearchScores) {

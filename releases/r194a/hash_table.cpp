@@ -6,7 +6,6 @@ hash_table hash_tables;
 
 bool set_hash_size(long long megabytes) { return hash_tables.set_hash_size(megabytes); }
 void clear_hash() { hash_tables.clear_hash(); }
-void analysis_done() {}
 void reset_hash_tables() { hash_tables.reset(); }
 
 namespace {

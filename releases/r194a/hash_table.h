@@ -135,8 +135,6 @@ extern hash_table hash_tables;
 
 bool set_hash_size(long long megabytes);
 void clear_hash();
-// Called after an xboard analysis; there is nothing to do.
-void analysis_done();
 // For tests: the process-wide object as created.
 void reset_hash_tables();
 

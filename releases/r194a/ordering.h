@@ -12,10 +12,6 @@
 
 namespace vesk::r194a {
 
-inline bool is_tactical(move_word m) { return move_captured(m) != 0 || move_promotion(m) != 0; }
-
-using core::field_value;
-
 // Among moves[i] .. moves[end - 1], brings the first one with the highest
 // score to i (a later move must score strictly higher to win).
 inline void pick_next_move(scored_move* moves, int i, int end) {
@@ -27,11 +23,6 @@ inline void pick_next_move(scored_move* moves, int i, int end) {
 inline void sort_moves(scored_move* moves, int n) {
   core::record_list<scored_move> v{moves};
   core::bubble_sort_by_score(v, n);
-}
-
-template <class P>
-inline i32 mvv_lva(const P& p, move_word m) {
-  return core::mvv_lva_of(p, m);
 }
 
 template <class P, class See>
