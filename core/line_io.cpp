@@ -1,6 +1,5 @@
 #include "core/line_io.h"
 
-#include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>

@@ -1,6 +1,5 @@
 #include "core/pgn.h"
 
-#include <cctype>
 #include <utility>
 
 namespace vesk::shell {

@@ -1,5 +1,4 @@
 #include "board/movegen.h"
-#include "shell/line_io.h"
 #include "search/state.h"
 #include "search/thinking.h"
 #include "search/search.h"

@@ -1,7 +1,5 @@
 #include "core/ordering.h"
 
-#include <utility>
-
 #include "core/see.h"
 #include "core/search_steps.h"
 #include "shell/chess.h"

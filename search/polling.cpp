@@ -1,5 +1,6 @@
 #include "search/polling.h"
 
+#include "core/polling.h"
 #include "search/state.h"
 
 namespace vesk::r200 {

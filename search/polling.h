@@ -1,7 +1,6 @@
 // Reading input while the search of release 2.00 runs: its protocol
 // handler and the forms of core/polling.h over its search state.
 #pragma once
-#include "core/polling.h"
 
 namespace vesk::r200 {
 

@@ -9,7 +9,6 @@
 
 #include "board/gameend.h"
 #include "board/movegen.h"
-#include "core/zobrist.h"
 #include "search/egbb.h"
 #include "search/eval.h"
 #include "search/hash_table.h"

@@ -1,6 +1,7 @@
 #include "search/thinking.h"
 
 #include "board/notation.h"
+#include "core/thinking.h"
 #include "search/state.h"
 #include "shell/chess.h"
 

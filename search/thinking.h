@@ -2,7 +2,6 @@
 // search state and the engine's principal variation.
 #pragma once
 #include "board/move.h"
-#include "core/thinking.h"
 
 namespace vesk::r200 {
 

@@ -1,8 +1,6 @@
 #include "shell/chess.h"
 
-#include <cstring>
-
-#include "board/notation.h"
+#include "core/notation.h"
 #include "core/see.h"
 #include "platform/output.h"
 

@@ -19,6 +19,7 @@
 #include "core/zobrist.h"
 #include "platform/output.h"
 #include "releases/r194a/chess.h"
+#include "releases/r194a/movegen.h"
 
 namespace {
 

@@ -1,9 +1,8 @@
 #include "releases/r194a/chess.h"
 
-#include <cstring>
-
 #include "core/notation.h"
 #include "platform/output.h"
+#include "releases/r194a/movegen.h"
 
 namespace vesk::r194a {
 

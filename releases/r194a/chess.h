@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "releases/r194a/engine_base.h"
-#include "releases/r194a/movegen.h"
 #include "releases/r194a/notation.h"
 #include "releases/r194a/position.h"
 

@@ -2,9 +2,7 @@
 // driver of release 1.94a.
 #include <cstring>
 
-#include "core/line_io.h"
 #include "core/polling.h"
-#include "platform/output.h"
 #include "releases/r194a/book.h"
 #include "releases/r194a/eval.h"
 #include "releases/r194a/hash_table.h"
@@ -12,8 +10,6 @@
 #include "releases/r194a/search.h"
 
 namespace vesk::r194a {
-
-using shell::uci_mode;
 
 // ------------------------------------------------------------ search state
 

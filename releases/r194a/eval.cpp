@@ -1,5 +1,6 @@
 #include "releases/r194a/eval.h"
 
+#include "core/eval_terms.h"
 #include "releases/r194a/hash_table.h"
 #include "releases/r194a/material.h"
 

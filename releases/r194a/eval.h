@@ -2,7 +2,6 @@
 // endgame terms under a driver of its own, which scores its dead draws 0
 // and makes no adjustment by material class.
 #pragma once
-#include "core/eval_terms.h"
 #include "core/pawns.h"
 #include "releases/r194a/position.h"
 

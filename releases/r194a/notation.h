@@ -1,7 +1,6 @@
 // Move text of releases 1.77 to 1.94a: the coordinate writer, the castling
 // reader and the SAN reader, over the flagged move word.
 #pragma once
-#include <cctype>
 #include <cstring>
 #include <string>
 

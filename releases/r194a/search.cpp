@@ -8,11 +8,9 @@
 // iteration aims for the next.
 #include "releases/r194a/search.h"
 
-#include <cstdlib>
-
-#include "core/zobrist.h"
 #include "releases/r194a/eval.h"
 #include "releases/r194a/hash_table.h"
+#include "releases/r194a/movegen.h"
 #include "releases/r194a/ordering.h"
 
 namespace vesk::r194a {

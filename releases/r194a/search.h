@@ -5,7 +5,6 @@
 // The protocol handlers use it as they use the 2.00 search: set the limits
 // in search_vars after reset_search_state, then iterate.
 #pragma once
-#include <cstdint>
 #include <string>
 
 #include "core/bench.h"

@@ -3,9 +3,6 @@
 #include <cstdio>
 
 #include "core/bits.h"
-#include "core/line_io.h"
-#include "core/polling.h"
-#include "platform/library.h"
 #include "platform/output.h"
 #include "releases/r194a/config.h"
 #include "releases/r194a/eval.h"
