@@ -5,6 +5,7 @@
 #include "core/attacks.h"
 #include "core/board_ops.h"
 #include "core/core_types.h"
+#include "core/setup.h"
 #include "core/zobrist.h"
 
 namespace vesk::r200 {
@@ -37,15 +38,13 @@ struct undo_record {
 inline u64 castle_key(u32 rights) { return zobrist_castle_ep[rights & all_castle_rights]; }
 inline u64 side_key(u32 side) { return zobrist_castle_ep[side == white ? 32 : 16]; }
 
-class position {
+// The set-up, attack queries, keys from scratch and printouts are the shared
+// members of core::position_members (core/setup.h).
+class position : public core::position_members<position> {
  public:
   position() = default;
   virtual ~position() = default;
 
-  // Replaces the position by the one the FEN text describes.  A text that is
-  // no playable position (see position_problem) is refused: false, and the
-  // position is kept as it was.
-  bool set_board(const char* fen);
   // The set-up without the check, for callers that must take any text.
   void set_board_unchecked(const char* fen);
 
@@ -54,21 +53,6 @@ class position {
   // The side to move passes (the search's null move); the side keys change.
   void make_null(null_undo* u) { core::make_null(*this, u, side_key(white) ^ side_key(black)); }
   void unmake_null(const null_undo* u) { core::unmake_null(*this, u); }
-
-  bool attacked(int square, int s) const { return is_attacked(*this, square, s); }
-  int count_attackers(int square, int s) const { return count_attackers_of(*this, square, s); }
-  u64 attackers_to(int square) const { return attackers_to_square(*this, square); }
-  int attackers_of_type(int piece, int s, int square, i32 squares[]) const {
-    return attackers_of_type_list(*this, piece, s, square, squares);
-  }
-
-  u64 compute_material_key() const;
-  u64 compute_hash_key() const;  // from scratch, for checks
-  u64 compute_pawn_key() const;
-  void print_board() const;
-  void print_fen() const;
-
-  u64 pieces(int piece, int c) const { return *piece_set(*this, piece, c); }  // pawn .. queen
 
   u8 board[64]{};
   u8 color[64]{};
@@ -98,12 +82,6 @@ class position {
   u8 in_check{};
   u8 has_castled[2]{};
   u32 phase{};
-
-  // Piece counts by colour, [0] Black.
-  i32& piece_count(int c) { return c == white ? white_pieces : black_pieces; }
-  i32 piece_count(int c) const { return c == white ? white_pieces : black_pieces; }
-  u64& occupied_of(int c) { return c == white ? white_occupied : black_occupied; }
-  u64 occupied_of(int c) const { return c == white ? white_occupied : black_occupied; }
 };
 
 // The castling, en-passant and side-to-move terms of hash_key.

@@ -114,6 +114,19 @@ inline u64 piece_square_keys(const P& p, bool pawns_only) {
   return key;
 }
 
+// The material key from scratch: for each colour and type pawn .. queen the
+// release's term (board_traits<P>::material_term) for the number on the board.
+template <class P>
+inline u64 material_key_of(const P& p) {
+  u64 key = 0;
+  for (int c = black; c <= white; ++c)
+    for (int piece = pawn; piece <= queen; ++piece) {
+      const int n = piece == pawn ? p.pawn_count[c] : pop_count(*piece_set(p, piece, c));
+      key ^= board_traits<P>::material_term(piece, c, n);
+    }
+  return key;
+}
+
 // The board diagram: White's pieces as " P ", Black's as "(P)", empty dark
 // squares " . ", empty light squares blank.
 inline std::string board_diagram(const u8 board[64], const u8 color[64]) {
@@ -138,5 +151,48 @@ inline std::string board_diagram(const u8 board[64], const u8 color[64]) {
   s += "         a   b   c   d   e   f   g   h\n\n";
   return s;
 }
+
+// The members that the position records of 2.00 and 1.94a share, for a
+// record P deriving from position_members<P>: the checked set-up (over P's
+// set_board_unchecked), attack queries, the per-colour fields by colour,
+// keys from scratch (for checks; the castling, en-passant and side terms by
+// the release's state_key(const P&)) and the printouts.
+template <class P>
+class position_members {
+ public:
+  // Replaces the position by the one the FEN text describes.  A text that is
+  // no playable position (see position_problem) is refused: false, and the
+  // position is kept as it was.
+  bool set_board(const char* fen) { return set_board_if_playable(self(), fen); }
+
+  bool attacked(int square, int c) const { return is_attacked(self(), square, c); }
+  int count_attackers(int square, int c) const { return count_attackers_of(self(), square, c); }
+  u64 attackers_to(int square) const { return attackers_to_square(self(), square); }
+  int attackers_of_type(int piece, int c, int square, i32 squares[]) const {
+    return attackers_of_type_list(self(), piece, c, square, squares);
+  }
+
+  // Piece counts and occupancies by colour.
+  i32& piece_count(int c) { return c == white ? self().white_pieces : self().black_pieces; }
+  i32 piece_count(int c) const { return c == white ? self().white_pieces : self().black_pieces; }
+  u64& occupied_of(int c) { return c == white ? self().white_occupied : self().black_occupied; }
+  u64 occupied_of(int c) const {
+    return c == white ? self().white_occupied : self().black_occupied;
+  }
+
+  u64 compute_material_key() const { return material_key_of(self()); }
+  u64 compute_pawn_key() const { return piece_square_keys(self(), true); }
+  u64 compute_hash_key() const { return piece_square_keys(self(), false) ^ state_key(self()); }
+
+  void print_fen() const {
+    const P& p = self();
+    core::print_fen(p.board, p.color, p.side, p.castle_rights, p.ep_square, p.fifty, p.ply);
+  }
+  void print_board() const { platform::write_out(board_diagram(self().board, self().color)); }
+
+ private:
+  P& self() { return static_cast<P&>(*this); }
+  const P& self() const { return static_cast<const P&>(*this); }
+};
 
 }  // namespace vesk::core

@@ -35,18 +35,4 @@ inline u64 parity_term(int piece, int c, int n) {
   return n & 1 ? zobrist_piece[zobrist_row(piece, c)][0] : 0;
 }
 
-// The material signature by parities: for each colour and type pawn..queen
-// whose count is odd, the type's key in column 0.  Any record with the piece
-// bitboards and pawn_count.
-template <class P>
-inline u64 parity_material_key(const P& p) {
-  u64 key = 0;
-  for (int c = black; c <= white; ++c)
-    for (int piece = pawn; piece <= queen; ++piece) {
-      const int n = piece == pawn ? p.pawn_count[c] : pop_count(*piece_set(p, piece, c));
-      key ^= parity_term(piece, c, n);
-    }
-  return key;
-}
-
 }  // namespace vesk::r194a

@@ -8,6 +8,7 @@
 #include "core/attacks.h"
 #include "core/board_ops.h"
 #include "core/core_types.h"
+#include "core/setup.h"
 #include "releases/r194a/keys.h"
 #include "releases/r194a/move.h"
 
@@ -39,15 +40,13 @@ struct ply_record {
   u64 hash_key, pawn_key;
 };
 
-class position {
+// The set-up, attack queries, keys from scratch and printouts are the shared
+// members of core::position_members (core/setup.h).
+class position : public core::position_members<position> {
  public:
   position() = default;
   virtual ~position() = default;
 
-  // Replaces the position by the one the FEN text describes.  A text that is
-  // no playable position (see position_problem) is refused: false, and the
-  // position is kept as it was.
-  bool set_board(const char* fen);
   // The set-up without the check, for callers that must take any text.
   void set_board_unchecked(const char* fen);
 
@@ -62,24 +61,6 @@ class position {
   // the hash table tells the sides apart by the complemented key.
   void make_null(null_undo* u) { core::make_null(*this, u, 0); }
   void unmake_null(const null_undo* u) { core::unmake_null(*this, u); }
-
-  bool attacked(int square, int s) const { return is_attacked(*this, square, s); }
-  int count_attackers(int square, int s) const { return count_attackers_of(*this, square, s); }
-  u64 attackers_to(int square) const { return attackers_to_square(*this, square); }
-  int attackers_of_type(int piece, int s, int square, i32 squares[]) const {
-    return attackers_of_type_list(*this, piece, s, square, squares);
-  }
-
-  u64 compute_material_key() const { return parity_material_key(*this); }
-  u64 compute_hash_key() const;  // from scratch, for checks
-  u64 compute_pawn_key() const;
-  void print_board() const;
-  void print_fen() const;
-
-  u64& occupied_of(int c) { return c == white ? white_occupied : black_occupied; }
-  u64 occupied_of(int c) const { return c == white ? white_occupied : black_occupied; }
-  i32& piece_count(int c) { return c == white ? white_pieces : black_pieces; }
-  i32 piece_count(int c) const { return c == white ? white_pieces : black_pieces; }
 
   u8 board[64]{};
   u8 color[64]{};
