@@ -154,6 +154,23 @@ inline constexpr i32 score_from_hash(i32 stored, i32 ply) {
   return stored;
 }
 
+// What a probe answers: the bound of an entry that decides the window --
+// upper (its score at or below alpha), lower (at or above beta) or exact --
+// or a miss.
+inline constexpr i32 hash_upper = 2;
+inline constexpr i32 hash_lower = 4;
+inline constexpr i32 hash_exact = 8;
+inline constexpr i32 hash_miss = -77777;
+
+// The answer of an entry with that bound and score (root-relative) for the
+// window alpha .. beta.
+inline constexpr i32 hash_bound_answer(u32 bound, i32 score, i32 alpha, i32 beta) {
+  if (bound == static_cast<u32>(hash_upper) && score <= alpha) return hash_upper;
+  if (bound == static_cast<u32>(hash_lower) && score >= beta) return hash_lower;
+  if (bound == static_cast<u32>(hash_exact)) return hash_exact;
+  return hash_miss;
+}
+
 // The hash object of every release: sizes, the two tiers and the two pawn
 // tables.  The masks are kept with the sizes.
 template <class Traits>

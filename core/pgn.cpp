@@ -22,6 +22,32 @@ std::size_t skip_blanks(std::string_view s, std::size_t i) {
 
 bool is_result(std::string_view w) { return w == "1-0" || w == "0-1" || w == "1/2-1/2" || w == "*"; }
 
+// Where the name of the line's first tag of that name ends: a '[' outside
+// any quoted value, blanks, then the name.  npos when the line has none.
+std::size_t tag_name_end(std::string_view line, std::string_view name) {
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        quoted = false;
+      continue;
+    }
+    if (c == '"') {
+      quoted = true;
+      continue;
+    }
+    if (c != '[') continue;
+    const std::size_t start = skip_blanks(line, i + 1);
+    std::size_t end = start;
+    while (end < line.size() && is_name_char(line[end])) ++end;
+    if (line.substr(start, end - start) == name) return end;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 bool pgn_line_is_tag_pair(std::string_view line) {
@@ -42,60 +68,22 @@ bool pgn_line_is_tag_pair(std::string_view line) {
 }
 
 bool pgn_line_has_tag(std::string_view line, std::string_view name) {
-  bool quoted = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (quoted) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        quoted = false;
-      continue;
-    }
-    if (c == '"') {
-      quoted = true;
-    } else if (c == '[') {
-      const std::size_t start = skip_blanks(line, i + 1);
-      std::size_t end = start;
-      while (end < line.size() && is_name_char(line[end])) ++end;
-      if (line.substr(start, end - start) == name) return true;
-    }
-  }
-  return false;
+  return tag_name_end(line, name) != std::string_view::npos;
 }
 
 bool pgn_tag_value(std::string_view line, std::string_view name, std::string* value) {
-  bool quoted = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (quoted) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        quoted = false;
-      continue;
-    }
-    if (c == '"') {
-      quoted = true;
-      continue;
-    }
-    if (c != '[') continue;
-    const std::size_t start = skip_blanks(line, i + 1);
-    std::size_t end = start;
-    while (end < line.size() && is_name_char(line[end])) ++end;
-    if (line.substr(start, end - start) != name) continue;
-    std::size_t k = skip_blanks(line, end);
-    if (k >= line.size() || line[k] != '"') return false;
-    std::string text;
-    for (++k; k < line.size() && line[k] != '"'; ++k) {
-      if (line[k] == '\\' && k + 1 < line.size()) ++k;
-      text.push_back(line[k]);
-    }
-    if (k >= line.size()) return false;
-    if (value) *value = std::move(text);
-    return true;
+  const std::size_t end = tag_name_end(line, name);
+  if (end == std::string_view::npos) return false;
+  std::size_t k = skip_blanks(line, end);
+  if (k >= line.size() || line[k] != '"') return false;
+  std::string text;
+  for (++k; k < line.size() && line[k] != '"'; ++k) {
+    if (line[k] == '\\' && k + 1 < line.size()) ++k;
+    text.push_back(line[k]);
   }
-  return false;
+  if (k >= line.size()) return false;
+  if (value) *value = std::move(text);
+  return true;
 }
 
 // One line, or the next pgn_line_limit characters of a longer one; the "\n"

@@ -24,14 +24,6 @@ inline bool holds_key(const hash_entry* e, u64 key) {
   return e->key_low == static_cast<u32>(key) && e->key_high == static_cast<u32>(key >> 32);
 }
 
-// The three bound tests shared by both tiers.
-inline i32 bound_answer(u32 bound, i32 score, i32 alpha, i32 beta) {
-  if (bound == static_cast<u32>(hash_upper) && score <= alpha) return hash_upper;
-  if (bound == static_cast<u32>(hash_lower) && score >= beta) return hash_lower;
-  if (bound == static_cast<u32>(hash_exact)) return hash_exact;
-  return hash_miss;
-}
-
 }  // namespace
 
 void hash_table::store_hash(u64 key, i32 ply, i32 depth, i32 bound, i32 score, u32 move) {
@@ -58,7 +50,7 @@ i32 hash_table::probe_hash(u64 key, i32 ply, i32 depth, i32 alpha, i32 beta, i32
     *move = e1->move();
     if (e1->depth >= depth) {
       *score = score_from_hash(e1->score, ply);
-      const i32 a = bound_answer(e1->bound(), *score, alpha, beta);
+      const i32 a = hash_bound_answer(e1->bound(), *score, alpha, beta);
       if (a != hash_miss) return a;
     }
   }
@@ -67,7 +59,7 @@ i32 hash_table::probe_hash(u64 key, i32 ply, i32 depth, i32 alpha, i32 beta, i32
   *move = e2->move();
   if (e2->depth < depth) return hash_miss;
   *score = score_from_hash(e2->score, ply);
-  return bound_answer(e2->bound(), *score, alpha, beta);
+  return hash_bound_answer(e2->bound(), *score, alpha, beta);
 }
 
 }  // namespace vesk::r200

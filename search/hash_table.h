@@ -29,11 +29,6 @@ static_assert(offsetof(hash_entry, score) == 8);
 static_assert(offsetof(hash_entry, depth) == 10);
 static_assert(offsetof(hash_entry, word) == 12);
 
-inline constexpr i32 hash_upper = 2;
-inline constexpr i32 hash_lower = 4;
-inline constexpr i32 hash_exact = 8;
-inline constexpr i32 hash_miss = -77777;
-
 struct r200_hash_traits {
   using tier_entry = hash_entry;
   static constexpr u32 pawn_entries_per_mb = 18724;  // 56-byte entries in one megabyte

@@ -8,18 +8,6 @@ bool set_hash_size(long long megabytes) { return hash_tables.set_hash_size(megab
 void clear_hash() { hash_tables.clear_hash(); }
 void reset_hash_tables() { hash_tables.reset(); }
 
-namespace {
-
-// The three bound tests shared by both tiers.
-inline i32 bound_answer(u32 bound, i32 score, i32 alpha, i32 beta) {
-  if (bound == static_cast<u32>(hash_upper) && alpha >= score) return hash_upper;
-  if (bound == static_cast<u32>(hash_lower) && score >= beta) return hash_lower;
-  if (bound == static_cast<u32>(hash_exact)) return hash_exact;
-  return hash_miss;
-}
-
-}  // namespace
-
 void hash_table::store_hash(u64 key, u32 side, i32 ply, i32 depth, i32 bound, i32 score,
                             u32 move) {
   if (!tier1 || !tier2) return;
@@ -56,7 +44,7 @@ i32 hash_table::probe_hash(u64 key, u32 side, i32 ply, i32 depth, i32 alpha, i32
     *move = e1->move;
     if (static_cast<i32>(e1->depth()) >= plies) {
       const i32 s = score_from_hash(e1->score(), ply);
-      const i32 a = bound_answer(e1->bound(), s, alpha, beta);
+      const i32 a = hash_bound_answer(e1->bound(), s, alpha, beta);
       if (a != hash_miss) {
         *score = s;
         return a;
@@ -68,7 +56,7 @@ i32 hash_table::probe_hash(u64 key, u32 side, i32 ply, i32 depth, i32 alpha, i32
   *move = e2->move;
   if (static_cast<i32>(e2->depth()) < plies) return hash_miss;
   const i32 s = score_from_hash(e2->score(), ply);
-  const i32 a = bound_answer(e2->bound(), s, alpha, beta);
+  const i32 a = hash_bound_answer(e2->bound(), s, alpha, beta);
   if (a != hash_miss) *score = s;
   return a;
 }

@@ -39,11 +39,6 @@ static_assert(offsetof(hash_entry, zero) == 4);
 static_assert(offsetof(hash_entry, move) == 8);
 static_assert(offsetof(hash_entry, word) == 12);
 
-inline constexpr i32 hash_upper = 2;
-inline constexpr i32 hash_lower = 4;
-inline constexpr i32 hash_exact = 8;
-inline constexpr i32 hash_miss = -77777;
-
 // The entry word for a bound, a depth in whole plies, a score (already
 // converted for storing) and an age.
 inline constexpr u32 pack_hash_word(i32 bound, i32 plies, i32 score, u32 age) {
