@@ -54,34 +54,8 @@ class position : public core::position_members<position> {
   void make_null(null_undo* u) { core::make_null(*this, u, side_key(white) ^ side_key(black)); }
   void unmake_null(const null_undo* u) { core::unmake_null(*this, u); }
 
-  u8 board[64]{};
-  u8 color[64]{};
-  u8 king_square[2]{};
+  // Earlier keys, one per half-move made since the set-up.
   u64 hash_history[history_capacity]{};
-  i32 ply{};
-  i32 fifty{};
-  u32 side{};
-  u32 xside{};
-  u32 castle_rights{};
-  i32 ep_square{};
-  u32 last_move{};
-  u64 white_pawns, white_knights, white_bishops, white_rooks, white_queens{};
-  u64 white_occupied{};
-  u64 black_pawns, black_knights, black_bishops, black_rooks, black_queens{};
-  u64 black_occupied{};
-  u64 occupied{};
-  u64 occupied_rl45{};
-  u64 occupied_rr45{};
-  u64 occupied_rl90{};
-  u64 hash_key{};
-  u64 pawn_key{};
-  u64 material_key{};
-  i32 material_evaluation[2]{};
-  i32 black_pieces, white_pieces{};
-  i32 pawn_count[2]{};
-  u8 in_check{};
-  u8 has_castled[2]{};
-  u32 phase{};
 };
 
 // The castling, en-passant and side-to-move terms of hash_key.

@@ -152,13 +152,46 @@ inline std::string board_diagram(const u8 board[64], const u8 color[64]) {
   return s;
 }
 
+// The fields of the position records of 2.00 and 1.94a; each adds the
+// history it keeps of its own.  Squares a8 = 0 .. h1 = 63; per-colour arrays
+// [0] Black, [1] White.
+struct position_fields {
+  u8 board[64]{};
+  u8 color[64]{};
+  u8 king_square[2]{};
+  i32 ply{};
+  i32 fifty{};  // kept at full width
+  u32 side{};
+  u32 xside{};
+  u32 castle_rights{};
+  i32 ep_square{};
+  u32 last_move{};
+  u64 white_pawns{}, white_knights{}, white_bishops{}, white_rooks{}, white_queens{};
+  u64 white_occupied{};
+  u64 black_pawns{}, black_knights{}, black_bishops{}, black_rooks{}, black_queens{};
+  u64 black_occupied{};
+  u64 occupied{};
+  u64 occupied_rl45{};
+  u64 occupied_rr45{};
+  u64 occupied_rl90{};
+  u64 hash_key{};
+  u64 pawn_key{};
+  u64 material_key{};
+  i32 material_evaluation[2]{};
+  i32 black_pieces{}, white_pieces{};
+  i32 pawn_count[2]{};
+  u8 in_check{};
+  u8 has_castled[2]{};
+  u32 phase{};
+};
+
 // The members that the position records of 2.00 and 1.94a share, for a
-// record P deriving from position_members<P>: the checked set-up (over P's
-// set_board_unchecked), attack queries, the per-colour fields by colour,
-// keys from scratch (for checks; the castling, en-passant and side terms by
-// the release's state_key(const P&)) and the printouts.
+// record P deriving from position_members<P>: the fields, the checked set-up
+// (over P's set_board_unchecked), attack queries, the per-colour fields by
+// colour, keys from scratch (for checks; the castling, en-passant and side
+// terms by the release's state_key(const P&)) and the printouts.
 template <class P>
-class position_members {
+class position_members : public position_fields {
  public:
   // Replaces the position by the one the FEN text describes.  A text that is
   // no playable position (see position_problem) is refused: false, and the
@@ -173,22 +206,19 @@ class position_members {
   }
 
   // Piece counts and occupancies by colour.
-  i32& piece_count(int c) { return c == white ? self().white_pieces : self().black_pieces; }
-  i32 piece_count(int c) const { return c == white ? self().white_pieces : self().black_pieces; }
-  u64& occupied_of(int c) { return c == white ? self().white_occupied : self().black_occupied; }
-  u64 occupied_of(int c) const {
-    return c == white ? self().white_occupied : self().black_occupied;
-  }
+  i32& piece_count(int c) { return c == white ? white_pieces : black_pieces; }
+  i32 piece_count(int c) const { return c == white ? white_pieces : black_pieces; }
+  u64& occupied_of(int c) { return c == white ? white_occupied : black_occupied; }
+  u64 occupied_of(int c) const { return c == white ? white_occupied : black_occupied; }
 
   u64 compute_material_key() const { return material_key_of(self()); }
   u64 compute_pawn_key() const { return piece_square_keys(self(), true); }
   u64 compute_hash_key() const { return piece_square_keys(self(), false) ^ state_key(self()); }
 
   void print_fen() const {
-    const P& p = self();
-    core::print_fen(p.board, p.color, p.side, p.castle_rights, p.ep_square, p.fifty, p.ply);
+    core::print_fen(board, color, side, castle_rights, ep_square, fifty, ply);
   }
-  void print_board() const { platform::write_out(board_diagram(self().board, self().color)); }
+  void print_board() const { platform::write_out(board_diagram(board, color)); }
 
  private:
   P& self() { return static_cast<P&>(*this); }
