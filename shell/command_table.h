@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "board/notation.h"
+#include "core/notation.h"
 
 namespace vesk::shell {
 

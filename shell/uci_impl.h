@@ -14,7 +14,6 @@
 #include "core/line_io.h"
 #include "core/notation.h"
 #include "platform/output.h"
-#include "board/notation.h"
 #include "core/setup.h"
 #include "shell/command_table.h"
 #include "shell/release.h"
