@@ -72,9 +72,4 @@ int open_regular_fd(const std::string& path, long long* size_out) {
   return open_checked(path.c_str(), O_RDONLY, size_out);
 }
 
-bool is_regular_file(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 }  // namespace vesk::platform

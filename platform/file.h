@@ -22,7 +22,4 @@ std::FILE* open_regular_file(const std::string& path, const char* mode);
 // given, receives the file's length.
 int open_regular_fd(const std::string& path, long long* size_out = nullptr);
 
-// True when path names a regular file (links followed).  Opens nothing.
-bool is_regular_file(const std::string& path);
-
 }  // namespace vesk::platform

@@ -308,7 +308,6 @@ TEST_F(PlatformFiles, OnlyRegularFilesOpenAndNothingBlocks) {
       return size == 9;
     });
     EXPECT_EQ(got, c.opens ? 1 : 0) << c.name << " as descriptor";
-    EXPECT_EQ(vp::is_regular_file(c.name), c.opens) << c.name;
   }
 }
 
