@@ -38,8 +38,8 @@ struct undo_record {
 inline u64 castle_key(u32 rights) { return zobrist_castle_ep[rights & all_castle_rights]; }
 inline u64 side_key(u32 side) { return zobrist_castle_ep[side == white ? 32 : 16]; }
 
-// The set-up, attack queries, keys from scratch and printouts are the shared
-// members of core::position_members (core/setup.h).
+// The fields, the checked set-up, attack queries, keys from scratch and
+// printouts are the shared ones of core::position_members (core/setup.h).
 class position : public core::position_members<position> {
  public:
   position() = default;

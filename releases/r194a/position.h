@@ -40,8 +40,8 @@ struct ply_record {
   u64 hash_key, pawn_key;
 };
 
-// The set-up, attack queries, keys from scratch and printouts are the shared
-// members of core::position_members (core/setup.h).
+// The fields, the checked set-up, attack queries, keys from scratch and
+// printouts are the shared ones of core::position_members (core/setup.h).
 class position : public core::position_members<position> {
  public:
   position() = default;
