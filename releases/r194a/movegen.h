@@ -47,6 +47,21 @@ inline void each_square(u64 set, F f) {
   while (set) f(pop_lsb(&set));
 }
 
+// The knight, bishop, rook and queen moves onto the squares of `to_mask`,
+// in that order of pieces, each piece's squares from a8 on.
+template <class P>
+inline void add_piece_moves(move_stack* st, const P& p, const side_sets<P>& s, u64 to_mask,
+                            u32 fl) {
+  each_square(s.knights,
+              [&](int q) { add_targets(st, p, q, knight_attacks[q] & to_mask, knight, fl); });
+  each_square(s.bishops,
+              [&](int q) { add_targets(st, p, q, bishop_attacks_of(p, q) & to_mask, bishop, fl); });
+  each_square(s.rooks,
+              [&](int q) { add_targets(st, p, q, rook_attacks_of(p, q) & to_mask, rook, fl); });
+  each_square(s.queens,
+              [&](int q) { add_targets(st, p, q, queen_attacks_of(p, q) & to_mask, queen, fl); });
+}
+
 }  // namespace gen_detail
 
 // Captures, en-passant captures and queen promotions by a push of `side`
@@ -71,14 +86,7 @@ int gen_captures(move_stack* st, const P* pp, int side, int ply) {
   const u64 targets = s.theirs & clear_mask[p.king_square[them]];
   const u64 empty = ~p.occupied;
 
-  each_square(s.knights,
-              [&](int q) { add_targets(st, p, q, knight_attacks[q] & targets, knight, fl); });
-  each_square(s.bishops,
-              [&](int q) { add_targets(st, p, q, bishop_attacks_of(p, q) & targets, bishop, fl); });
-  each_square(s.rooks,
-              [&](int q) { add_targets(st, p, q, rook_attacks_of(p, q) & targets, rook, fl); });
-  each_square(s.queens,
-              [&](int q) { add_targets(st, p, q, queen_attacks_of(p, q) & targets, queen, fl); });
+  add_piece_moves(st, p, s, targets, fl);
   {
     const int k = p.king_square[side];
     add_targets(st, p, k, king_attacks[k] & targets, king, fl);
@@ -180,14 +188,7 @@ void gen_quiets(move_stack* st, const P* pp, int side, int ply) {
       st->push(encode_move(4, 2, none, none, king, cfl));
   }
 
-  each_square(s.knights,
-              [&](int q) { add_targets(st, p, q, knight_attacks[q] & empty, knight, fl); });
-  each_square(s.bishops,
-              [&](int q) { add_targets(st, p, q, bishop_attacks_of(p, q) & empty, bishop, fl); });
-  each_square(s.rooks,
-              [&](int q) { add_targets(st, p, q, rook_attacks_of(p, q) & empty, rook, fl); });
-  each_square(s.queens,
-              [&](int q) { add_targets(st, p, q, queen_attacks_of(p, q) & empty, queen, fl); });
+  add_piece_moves(st, p, s, empty, fl);
   add_targets(st, p, k, king_attacks[k] & empty, king, fl);
 
   const u64 last = w ? rank8 : rank1;
