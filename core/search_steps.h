@@ -502,16 +502,20 @@ inline i32 capture_threshold(const P& p, i32 alpha) {
 // the window negated and takes the move back; false when the move is
 // illegal.  The best score, never below alpha; a score at beta or above
 // ends the loop; a stopped search gives -stopped.
-template <search_constants C, class State, class List, class Search>
-inline i32 quiescence_moves(const State& s, List& list, int first, int end, bool filter,
-                            i32 threshold, i32 alpha, i32 beta, Search&& search) {
+//
+// quiescence_loop is the same loop over a release's own stop test:
+// stopped() tells whether the search was stopped after a child, and the
+// loop then answers stopped_value.
+template <search_constants C, class List, class Stopped, class Search>
+inline i32 quiescence_loop(List& list, int first, int end, bool filter, i32 threshold, i32 alpha,
+                           i32 beta, Stopped&& stopped, i32 stopped_value, Search&& search) {
   i32 best = alpha;
   for (int i = first; i < end; ++i) {
     pick_best_to(list, i, end);
     if (filter && (list.score(i) == C.order.king_capture || list.score(i) <= threshold)) continue;
     i32 score;
     if (!search(list.move(i), -beta, -alpha, &score)) continue;
-    if (s.search_stopped) return -C.stopped;
+    if (stopped()) return stopped_value;
     if (score > best) {
       best = score;
       if (best > alpha) {
@@ -521,6 +525,14 @@ inline i32 quiescence_moves(const State& s, List& list, int first, int end, bool
     }
   }
   return best;
+}
+
+template <search_constants C, class State, class List, class Search>
+inline i32 quiescence_moves(const State& s, List& list, int first, int end, bool filter,
+                            i32 threshold, i32 alpha, i32 beta, Search&& search) {
+  return quiescence_loop<C>(
+      list, first, end, filter, threshold, alpha, beta, [&s] { return s.search_stopped != 0; },
+      -C.stopped, search);
 }
 
 // ------------------------------------------------------------ root

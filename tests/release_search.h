@@ -19,6 +19,7 @@
 #include "releases/r194a/hash_table.h"
 #include "releases/r194a/material.h"
 #include "releases/r194a/search.h"
+#include "releases/r185/search.h"
 #include "search/bench.h"
 #include "search/hash_table.h"
 #include "search/material.h"
@@ -55,6 +56,12 @@ class release_200 {
   static constexpr std::uint64_t bench_total = 2651932;
   // The depth the result of the third iteration names (210 in 60ths).
   static constexpr int third_iteration_plies = 3;
+  // A root with one legal move is searched this many iterations (0: like
+  // any other root).
+  static constexpr int forced_move_iterations = 4;
+  // The root search leaves its best move in the table (the moves after it
+  // are stored by the nodes they are played in).
+  static constexpr bool root_move_in_hash = true;
 
   release_200() {
     namespace r = vesk::r200;
@@ -152,6 +159,8 @@ class release_194a {
   static constexpr std::uint64_t bench_total = 1176086;
   // 640 in 256ths.
   static constexpr int third_iteration_plies = 2;
+  static constexpr int forced_move_iterations = 4;
+  static constexpr bool root_move_in_hash = true;
 
   release_194a() {
     namespace r = vesk::r194a;
@@ -220,6 +229,101 @@ class release_194a {
 
   std::string out, err;
   std::unique_ptr<vesk::r194a::chess> engine;
+};
+
+// ------------------------------------------------------------ 1.85
+
+class release_185 {
+ public:
+  static constexpr const char* name = "1.85";
+  static constexpr signature_row six_plies[] = {
+      {56877, "d2d4"},  {490573, "e2a6"}, {261179, "b4f4"}, {715094, "c3d5"},
+      {415528, "c6b4"}, {4436, "d4c4"},   {97445, "a1a8"},
+  };
+  // Its iterations reach half a ply further (24, 40, ... sixteenths), and
+  // depth 8 is a bench of its own (vesk_bench --release 185 8).
+  static constexpr int bench_depth = 6;
+  static constexpr std::uint64_t bench_total = 2041132;
+  // 56 in 16ths.
+  static constexpr int third_iteration_plies = 3;
+  static constexpr int forced_move_iterations = 0;
+  // search_root stores nothing but a fail high.
+  static constexpr bool root_move_in_hash = false;
+
+  release_185() {
+    namespace r = vesk::r185;
+    vesk::core::init_masks();
+    vesk::platform::set_output_capture(&out, &err);
+    r::session.reset();
+    r::session.uci_mode = 1;
+    r::session.book_in_use = 0;
+    r::search_vars.reset();
+    r::search_vars.read_input = 0;
+    r::set_ini_defaults();
+    r::reset_eval_state();
+    r::reset_egbb_state();
+    r::set_hash_size(8);
+    engine = std::make_unique<r::chess>();
+  }
+  ~release_185() {
+    namespace r = vesk::r185;
+    vesk::platform::set_output_capture(nullptr, nullptr);
+    r::session.reset();
+    r::search_vars.reset();
+    r::reset_eval_state();
+  }
+
+  bool set(const char* fen) { return engine->pos->set_board(fen); }
+  // "go depth N": a depth limit and no time stop.
+  u32 search_depth(int plies) {
+    engine->clock.mode = vesk::r185::mode_depth;
+    engine->max_depth = plies;
+    return vesk::r185::iterate(*engine);
+  }
+  i32 score() const { return engine->pv_score; }
+  i32 result_depth() const { return vesk::r185::search_vars.accepted_depth / 16; }
+  int iterations() const { return engine->iteration_count; }
+  std::vector<u32> pv() const { return {engine->pv[0], engine->pv[0] + engine->pv_length[0]}; }
+  // A main-search node of the position (its search ply 0), `plies` deep.
+  i32 node(int plies, i32 alpha, i32 beta) {
+    namespace r = vesk::r185;
+    r::search_vars.depth_limited = 1;
+    engine->node_interval = r::search_rules_185.small_interval;
+    engine->pos->search_ply = 0;
+    return r::search(*engine, plies * 16, alpha, beta, 1, 1);
+  }
+  bool play(const char* text) { return engine->play(text) != 0; }
+  bool make(u32 m) { return engine->pos->make_move(m); }
+  void unmake() { engine->pos->unmake_move(); }
+  u32 hash_move() const {
+    const auto& p = *engine->pos;
+    i32 score = 0;
+    u32 move = 0, threat = 0;
+    vesk::r185::hash_tables.probe_hash(p.hash_key, p.side, 1, 0, -30000, 30000, &score, &move,
+                                       p.side == 1 ? p.white_pieces : p.black_pieces, &threat);
+    return move;
+  }
+  bool legal(u32 m) {
+    vesk::r185::move_stack list(vesk::r194a::max_moves);
+    auto* p = engine->pos;
+    vesk::r185::move_generator<vesk::r185::position>::all(&list, p, static_cast<int>(p->side), 0);
+    bool found = false;
+    for (int i = 0; i < list.list_idx[1] && !found; ++i) found = list.moves[i].move == m;
+    if (!found || !p->make_move(m)) return false;
+    p->unmake_move();
+    return true;
+  }
+  static std::string text(u32 m) { return vesk::r194a::move_text(m); }
+  // Moves to mate as the thinking lines count them, negative when mated.
+  static i32 moves_to_mate(i32 score) {
+    const i32 m = (30000 - (score < 0 ? -score : score)) / 2 + 1;
+    return score > 0 ? m : -m;
+  }
+  static const std::vector<const char*>& bench_positions() { return vesk::core::bench_positions(); }
+  static auto bench(const char* fen, int plies) { return vesk::r185::bench_search(fen, plies); }
+
+  std::string out, err;
+  std::unique_ptr<vesk::r185::chess> engine;
 };
 
 }  // namespace vesk::testing

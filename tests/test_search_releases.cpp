@@ -17,6 +17,7 @@
 namespace {
 
 using vesk::core::u32;
+using vesk::testing::release_185;
 using vesk::testing::release_194a;
 using vesk::testing::release_200;
 
@@ -38,7 +39,7 @@ struct release_names {
   }
 };
 
-using releases = ::testing::Types<release_200, release_194a>;
+using releases = ::testing::Types<release_200, release_194a, release_185>;
 TYPED_TEST_SUITE(ReleaseSearch, releases, release_names);
 
 TYPED_TEST(ReleaseSearch, FindsMates) {
@@ -66,7 +67,7 @@ TYPED_TEST(ReleaseSearch, MatedOrStalematedRootGivesNoMove) {
 }
 
 // Every move of the principal variation is the hash move of the position
-// it is played in.
+// it is played in (the root's own move where the root search stores it).
 TYPED_TEST(ReleaseSearch, PrincipalVariationGoesToTheHashTable) {
   auto& r = this->rel;
   ASSERT_TRUE(r.set("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"));
@@ -75,7 +76,9 @@ TYPED_TEST(ReleaseSearch, PrincipalVariationGoesToTheHashTable) {
   ASSERT_GE(pv.size(), 2u);
   int made = 0;
   for (const u32 m : pv) {
-    EXPECT_EQ(r.hash_move(), m) << "move " << made;
+    if (made > 0 || TypeParam::root_move_in_hash) {
+      EXPECT_EQ(r.hash_move(), m) << "move " << made;
+    }
     ASSERT_TRUE(r.make(m));
     ++made;
   }
@@ -118,10 +121,16 @@ TYPED_TEST(ReleaseSearch, DepthLimitAndForcedMove) {
   r.search_depth(3);
   EXPECT_EQ(r.iterations(), 3);
   EXPECT_EQ(r.result_depth(), TypeParam::third_iteration_plies);
-  // One legal move: four iterations, then the search ends by itself.
+  // One legal move: four iterations, then the search ends by itself (in a
+  // release that stops on a forced move).
   ASSERT_TRUE(r.set("7k/8/8/8/8/8/6r1/7K w - - 0 1"));
-  EXPECT_EQ(r.text(r.search_freely()), "h1g2");
-  EXPECT_EQ(r.iterations(), 4);
+  if constexpr (TypeParam::forced_move_iterations > 0) {
+    EXPECT_EQ(r.text(r.search_freely()), "h1g2");
+    EXPECT_EQ(r.iterations(), TypeParam::forced_move_iterations);
+  } else {
+    EXPECT_EQ(r.text(r.search_depth(4)), "h1g2");
+    EXPECT_EQ(r.iterations(), 4);
+  }
 }
 
 TYPED_TEST(ReleaseSearch, FixedDepthSearchesRepeat) {

@@ -1,12 +1,36 @@
-// Search benchmark of release 2.00: fixed-depth searches over fixed
-// positions.  The node total is a behaviour signature (it changes only when
-// the search or the evaluation changes); the speed is what the machine gives.
+// Search benchmark: fixed-depth searches over fixed positions.  The node
+// total is a behaviour signature of a release's search and evaluation (it
+// changes only when one of them changes); the speed is what the machine
+// gives.
 //
-//   vesk_bench [DEPTH]      (default 8)
+//   vesk_bench [--release R] [DEPTH]      R: 200 (the default), 194a or 185;
+//                                         DEPTH default 8 (185: 6, the depth
+//                                         of its signature)
+#include <cstring>
+#include <string>
+
 #include "core/bench_run.h"
+#include "platform/output.h"
+#include "releases/r185/search.h"
+#include "releases/r194a/search.h"
 #include "search/bench.h"
 
 int main(int argc, char** argv) {
-  return vesk::core::run_bench(argc, argv, vesk::core::bench_positions(),
-                               vesk::r200::bench_search);
+  std::string release = "200";
+  int arg = 1;
+  if (arg + 1 < argc && std::strcmp(argv[arg], "--release") == 0) {
+    release = argv[arg + 1];
+    arg += 2;
+  }
+  // run_bench reads the depth from its argv[1].
+  char six[] = "6";
+  char* depth_args[2] = {argv[0], arg < argc ? argv[arg] : release == "185" ? six : nullptr};
+  const int n = depth_args[1] ? 2 : 1;
+  const auto& positions = vesk::core::bench_positions();
+  if (release == "200") return vesk::core::run_bench(n, depth_args, positions, vesk::r200::bench_search);
+  if (release == "194a")
+    return vesk::core::run_bench(n, depth_args, positions, vesk::r194a::bench_search);
+  if (release == "185") return vesk::core::run_bench(n, depth_args, positions, vesk::r185::bench_search);
+  vesk::platform::err_printf("usage: %s [--release 200|194a|185] [DEPTH]\n", argv[0]);
+  return 2;
 }
