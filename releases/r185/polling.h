@@ -84,8 +84,10 @@ void ponder_hit(thinking_line<E>& c) {
   *c.stop = 0;
   R::shell().no_time_stop = 0;
   v.reply_m = v.ponder_r;
+  // The game's half-move counter (with the predicted move) is the one at
+  // the root of the search, not that of the node the search stands in.
   const hit_allotment h =
-      ponder_hit_allotment(R::rules, e.clock.moves_per_control, e.pos->ply,
+      ponder_hit_allotment(R::rules, e.clock.moves_per_control, v.searched_ply,
                            e.clock.time_left[clock_side(e)], ms_since(e.clock.start_time));
   e.clock.moves_to_go = h.moves_to_go;
   e.clock.allotted = h.allotted;
