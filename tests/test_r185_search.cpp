@@ -378,4 +378,21 @@ TEST_F(R185Search, LazyInitialisationRunsOnce) {
   EXPECT_EQ(r185::session.book_load_pending, 0);
 }
 
+// The debugging list of a ply's moves: short texts, ten a line, then the
+// list bounds.
+TEST_F(R185Search, PrintMoves) {
+  new_game("r3k3/1P6/8/8/8/8/8/R3K2R w KQq - 0 1");
+  out.clear();
+  r185::print_moves(*e, 0);
+  const int n = e->stack->count(0);
+  for (const char* token : {"b7xa8-Q ", "b7xa8-N ", "b8-Q ", "b8-R ", "Ra1xa8 ", "Ra1-a2 ",
+                            "Ke1-d1 ", "0-0 ", "0-0-0 "}) {
+    EXPECT_NE(out.find(token), std::string::npos) << token << "\n" << out;
+  }
+  const std::string bounds = "list_idx[0] = 0\nlist_idx[1] = " + std::to_string(n) + "\n";
+  ASSERT_GE(out.size(), bounds.size());
+  EXPECT_EQ(out.substr(out.size() - bounds.size()), bounds);
+  EXPECT_EQ(count_of(out, "\n"), (n + 9) / 10 + 2) << out;
+}
+
 }  // namespace

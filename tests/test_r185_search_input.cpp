@@ -491,4 +491,37 @@ TEST(R185Clock, PonderHitAllotmentTable) {
   }
 }
 
+// UCI "go ponder": the allotment of the clock is set but not applied until
+// "ponderhit"; then the clock ends the search.  "stop" ends a ponder search
+// at once.
+TEST_F(R185Input, UciPonderhitAndStop) {
+  for (const char* line : {"ponderhit", "stop"}) {
+    SCOPED_TRACE(line);
+    new_game(kiwipete);
+    r185::session.uci_mode = 1;
+    e->depth_mode = 0;
+    e->clock.mode = r185::mode_clock;
+    e->clock.moves_per_control = 0;
+    e->clock.time_left[0] = e->clock.time_left[1] = 60000;
+    r185::search_vars.pondering = 1;
+    at_poll([&, sent = false]() mutable {
+      clock.advance(0.5);  // half a second a poll: far beyond the allotment
+      if (!sent && r185::search_vars.accepted_depth >= 56) {
+        sent = true;
+        send(line);
+      }
+    });
+    out.clear();
+    r185::iterate(*e);
+    EXPECT_EQ(e->clock.allotted, 60000 / 50);
+    EXPECT_GE(r185::search_vars.accepted_depth, 56);  // the clock waited for the line
+    EXPECT_EQ(e->stop_flag, 1);
+    EXPECT_EQ(r185::search_vars.pondering, 0);
+    EXPECT_EQ(r185::session.no_time_stop, 0);
+    // Under UCI the results are the normal search's.
+    EXPECT_NE(r185::search_vars.reply_m, 0u);
+    EXPECT_EQ(r185::search_vars.ponder_r, 0u);
+  }
+}
+
 }  // namespace
