@@ -18,6 +18,16 @@
 // search of a position with legal moves always answers one of them; a
 // position without one (or no position at all) answers no move and is not
 // searched.
+//
+// What the play state machine and UCI do around iterate: set the think
+// state's `pondering` (1 for a ponder search, UCI "go ponder" or "go
+// infinite": no time stop until "ponderhit", a hit or "stop") and the
+// engine's modes and clock; after it returns read reply_m / ponder_m (or
+// ponder_r / next_ponder_move and ponder_hit after a ponder search outside
+// UCI) and user_move_text; take a predicted move back when the ponder
+// search was no hit (also after "force", "result" or "new"), then run
+// apply_deferred_command (newgame.h).  A game_over or force_mode set
+// during the search means the move is not played.
 #pragma once
 #include <cstdint>
 #include <cstdlib>

@@ -119,8 +119,9 @@ struct search_rules {
   i32 hit_floor;
   i32 hit_minimum;
 
-  // Whether the aborted score is the last accepted one's negation (1.85:
-  // a stopped root answers +77777 against a start of -77777).
+  // Whether an iteration's score (or pv_score) marks an aborted search:
+  // what a stopped root answers, or pv_score before any accepted iteration
+  // (1.85: +77777 and -77777; 1.77: -1234567 for both).
   constexpr bool aborted(i32 score) const {
     return score == root_stopped || score == pv_score_start;
   }
