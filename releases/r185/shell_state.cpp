@@ -18,6 +18,8 @@ void shell_state::reset() {
   book_in_use = 1;
   hash_resize_pending = 1;
   book_load_pending = 1;
+  cmd_counter = 0;
+  option_selector = 0;
   for (u32& m : game_moves) m = 0;
   game_move_count = 0;
   game_start_fen.clear();

@@ -52,6 +52,12 @@ struct shell_state {
   i32 hash_resize_pending;  // work for the next lazy initialisation (1 at start)
   i32 book_load_pending;    // (1 at start)
 
+  // Debug counter of the interpreter: "time" and "otim" lines since the
+  // last user move.
+  i32 cmd_counter;
+  // The option that "setoption name ..." selected (UCI), 0 none.
+  i32 option_selector;
+
   // The moves played since the last new game, in order.
   u32 game_moves[game_moves_capacity];
   i32 game_move_count;
