@@ -51,6 +51,9 @@ PAIRINGS=(
   "uci194a-sjeng             uci:vesk194a xb:sjeng      2  -tc 0:10 -inc 0.2 -xponder"
   "uci200-stockfish          uci:vesk200  uci:stockfish 2  -tc 0:10 -inc 0.2 -xponder"
   "xb194a-hoichess           xb:vesk194a  xb:hoichess   2  -tc 0:10 -inc 0.2 -xponder"
+  "xb185-xb200-ponder        xb:vesk185   xb:vesk200    2  -tc 0:15 -mps 40 -ponder"
+  "xb185-phalanx             xb:vesk185   xb:phalanx    2  -tc 0:10 -inc 0.2 -xponder"
+  "uci185-sjeng-ponder       uci:vesk185  xb:sjeng      2  -tc 0:15 -mps 40 -ponder"
 )
 
 # Opponents from Debian's packages: command line and the package it comes in.
@@ -77,6 +80,7 @@ declare -A ENGINE_PKG=(
 declare -A VESK_FILES=(
   [vesk200]=""
   [vesk194a]=""
+  [vesk185]=""
 )
 
 # Longest a single game may take before the match counts as hung.  With the
