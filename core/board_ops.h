@@ -43,6 +43,21 @@ enum class keying { update, keep, material };
 
 inline u64 piece_key(int piece, int c, int sq) { return zobrist_piece[zobrist_row(piece, c)][sq]; }
 
+// The piece sets of one side (w: White) with its own and the other side's
+// occupancy, as the generators read them.
+template <class P>
+struct side_sets {
+  u64 pawns, knights, bishops, rooks, queens, own, theirs;
+  side_sets(const P& p, bool w)
+      : pawns(w ? p.white_pawns : p.black_pawns),
+        knights(w ? p.white_knights : p.black_knights),
+        bishops(w ? p.white_bishops : p.black_bishops),
+        rooks(w ? p.white_rooks : p.black_rooks),
+        queens(w ? p.white_queens : p.black_queens),
+        own(w ? p.white_occupied : p.black_occupied),
+        theirs(w ? p.black_occupied : p.white_occupied) {}
+};
+
 // The set of one piece type (pawn .. queen) and colour, nullptr for any other code.
 template <class P>
 inline auto piece_set(P& p, int piece, int c) -> decltype(&p.white_pawns) {

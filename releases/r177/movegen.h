@@ -33,6 +33,7 @@
 // legality: make_move refuses a move that leaves the king attacked and
 // castling without the right, through pieces or through check.
 #pragma once
+#include "core/board_ops.h"
 #include "core/tables.h"
 #include "releases/r177/bitscan.h"
 #include "releases/r194a/move.h"
@@ -92,18 +93,7 @@ inline void walk(u64 set, bool up, F&& f) {
   }
 }
 
-template <class P>
-struct side_sets {
-  u64 pawns, knights, bishops, rooks, queens, own, theirs;
-  side_sets(const P& p, bool w)
-      : pawns(w ? p.white_pawns : p.black_pawns),
-        knights(w ? p.white_knights : p.black_knights),
-        bishops(w ? p.white_bishops : p.black_bishops),
-        rooks(w ? p.white_rooks : p.black_rooks),
-        queens(w ? p.white_queens : p.black_queens),
-        own(w ? p.white_occupied : p.black_occupied),
-        theirs(w ? p.black_occupied : p.white_occupied) {}
-};
+using core::side_sets;
 
 // Knights, bishops, rooks and queens of one side onto `dests`: pieces
 // walked in one direction, each piece's targets in the other.

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/perft_walk.h"
+#include "core/board_ops.h"
 #include "core/tables.h"
 #include "releases/r194a/move.h"
 #include "releases/r194a/move_stack.h"
@@ -20,18 +21,7 @@ inline constexpr u64 rank1 = 0xFF00000000000000ULL;
 inline constexpr u64 rank2 = 0x00FF000000000000ULL;
 inline constexpr u64 rank7 = 0x000000000000FF00ULL;
 
-template <class P>
-struct side_sets {
-  u64 pawns, knights, bishops, rooks, queens, own, theirs;
-  side_sets(const P& p, bool w)
-      : pawns(w ? p.white_pawns : p.black_pawns),
-        knights(w ? p.white_knights : p.black_knights),
-        bishops(w ? p.white_bishops : p.black_bishops),
-        rooks(w ? p.white_rooks : p.black_rooks),
-        queens(w ? p.white_queens : p.black_queens),
-        own(w ? p.white_occupied : p.black_occupied),
-        theirs(w ? p.black_occupied : p.white_occupied) {}
-};
+using core::side_sets;
 
 template <class P>
 inline void add_targets(move_stack* st, const P& p, int from, u64 dests, int piece, u32 flags) {
