@@ -59,6 +59,7 @@
 #include "search/hash_table.h"
 #include "search/material.h"
 #include "tests/eval_mirror.h"
+#include "tests/random_games.h"
 
 namespace core = vesk::core;
 using core::i32;
@@ -438,35 +439,15 @@ void check_walk_position(const std::string& fen, int* differing) {
 }
 
 TEST_F(EvalSymmetry, RandomGamesBothReleases) {
-  std::mt19937 rng(20240612);
   std::vector<std::string> starts = {core::start_fen};
   for (const fixture& f : fixtures) starts.push_back(f.fen);
   int positions = 0, differing = 0;
-  for (int game = 0; game < 200; ++game) {
-    vesk::r200::position p;
-    ASSERT_TRUE(p.set_board(starts[game % starts.size()].c_str()));
-    for (int ply = 0; ply < 60; ++ply) {
-      const std::string fen =
-          core::fen_string(p.board, p.color, p.side, p.castle_rights, p.ep_square, 0, 1);
-      check_walk_position<release_200>(fen, &differing);
-      check_walk_position<release_194a>(fen, &differing);
-      ++positions;
-      if (HasFailure()) return;
-      vesk::r200::move_list list;
-      vesk::r200::gen_all(&p, &list);
-      std::vector<vesk::r200::move_word> legal;
-      for (int i = 0; i < list.count; ++i) {
-        vesk::r200::undo_record u;
-        if (p.make_move(list.move[i], &u)) {
-          legal.push_back(list.move[i]);
-          p.unmake_move(&u);
-        }
-      }
-      if (legal.empty()) break;
-      vesk::r200::undo_record u;
-      p.make_move(legal[rng() % legal.size()], &u);
-    }
-  }
+  EXPECT_TRUE(vesk::testing::walk_random_games(20240612, starts, 200, 60, [&](const std::string& fen, int) {
+    check_walk_position<release_200>(fen, &differing);
+    check_walk_position<release_194a>(fen, &differing);
+    ++positions;
+    return !HasFailure();
+  }));
   // The walk reaches the exceptions (the king attack order above all).
   EXPECT_GT(differing, 0) << positions << " positions";
 }
