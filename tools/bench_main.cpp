@@ -3,14 +3,15 @@
 // changes only when one of them changes); the speed is what the machine
 // gives.
 //
-//   vesk_bench [--release R] [DEPTH]      R: 200 (the default), 194a or 185;
-//                                         DEPTH default 8 (185: 6, the depth
-//                                         of its signature)
+//   vesk_bench [--release R] [DEPTH]      R: 200 (the default), 194a, 185 or
+//                                         177; DEPTH default 8 (185 and 177:
+//                                         6, the depth of their signatures)
 #include <cstring>
 #include <string>
 
 #include "core/bench_run.h"
 #include "platform/output.h"
+#include "releases/r177/search.h"
 #include "releases/r185/search.h"
 #include "releases/r194a/search.h"
 #include "search/bench.h"
@@ -24,13 +25,14 @@ int main(int argc, char** argv) {
   }
   // run_bench reads the depth from its argv[1].
   char six[] = "6";
-  char* depth_args[2] = {argv[0], arg < argc ? argv[arg] : release == "185" ? six : nullptr};
+  char* depth_args[2] = {argv[0], arg < argc ? argv[arg] : (release == "185" || release == "177") ? six : nullptr};
   const int n = depth_args[1] ? 2 : 1;
   const auto& positions = vesk::core::bench_positions();
   if (release == "200") return vesk::core::run_bench(n, depth_args, positions, vesk::r200::bench_search);
   if (release == "194a")
     return vesk::core::run_bench(n, depth_args, positions, vesk::r194a::bench_search);
   if (release == "185") return vesk::core::run_bench(n, depth_args, positions, vesk::r185::bench_search);
-  vesk::platform::err_printf("usage: %s [--release 200|194a|185] [DEPTH]\n", argv[0]);
+  if (release == "177") return vesk::core::run_bench(n, depth_args, positions, vesk::r177::bench_search);
+  vesk::platform::err_printf("usage: %s [--release 200|194a|185|177] [DEPTH]\n", argv[0]);
   return 2;
 }

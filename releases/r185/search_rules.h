@@ -175,6 +175,7 @@ inline constexpr core::search_constants constants_185 = [] {
 inline constexpr core::search_constants constants_177 = [] {
   core::search_constants k = constants_185;
   k.stopped = -1234567;
+  k.null_move.min_depth = 0;  // the null move has no depth condition
   k.aspiration.window = 60;
   k.aspiration.widen = 120;
   k.aspiration.tries = 2;
