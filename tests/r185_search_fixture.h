@@ -1,9 +1,9 @@
-// A 1.85 engine for the tests of its search, driver and input poll, driven
-// below the protocol: small tables, no book file, output captured, a fake
-// clock, and standard input fed from a pipe.  Lines reach the running
-// search when the test wants them: `at_poll` runs before every poll of the
-// input (the think state's before_poll), and `send` writes a line into the
-// pipe, which the poll then finds waiting.
+// An engine of release 1.85 or 1.77 for the tests of its search, driver and
+// input poll, driven below the protocol: small tables, no book file, output
+// captured, a fake clock, and standard input fed from a pipe.  Lines reach
+// the running search when the test wants them: `at_poll` runs before every
+// poll of the input (the think state's before_poll), and `send` writes a
+// line into the pipe, which the poll then finds waiting.
 #pragma once
 #include <unistd.h>
 
@@ -17,26 +17,27 @@
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/output.h"
-#include "releases/r185/search.h"
+#include "release_search.h"
 
 namespace vesk::testing {
 
 namespace r185 = vesk::r185;
 
-class R185Engine : public ::testing::Test {
+// Release: release_185_state or release_177_state (release_search.h).
+template <class Release>
+class ReleaseEngine : public ::testing::Test {
  protected:
+  using R = r185::release_for<typename Release::engine>;
+
   void SetUp() override {
     core::init_masks();
     platform::set_output_capture(&out, &err);
     platform::set_clock_source(&clock);
     clock.wall = 1000.0;
-    r185::session.reset();
-    r185::search_vars.reset();
-    r185::set_ini_defaults();
-    r185::reset_eval_state();
-    r185::reset_egbb_state();
-    r185::set_hash_size(8);
-    e = std::make_unique<r185::chess>();
+    R::shell().reset();
+    R::vars().reset();
+    Release::reset();
+    e = std::make_unique<typename Release::engine>();
     ASSERT_EQ(::pipe(pipe_), 0);
     platform::set_input_fd(pipe_[0]);
   }
@@ -46,16 +47,16 @@ class R185Engine : public ::testing::Test {
     ::close(pipe_[1]);
     platform::set_clock_source(nullptr);
     platform::set_output_capture(nullptr, nullptr);
-    r185::session.reset();
-    r185::search_vars.reset();
-    r185::reset_eval_state();
+    R::shell().reset();
+    R::vars().reset();
+    Release::reset_eval();
   }
 
   // A new game from the FEN, as "new" or "setboard" leave it (depth mode
   // with the depth limit 64), with nothing to play from a book.
   void new_game(const char* fen) {
     ASSERT_TRUE(r185::new_game(*e, fen)) << fen;
-    r185::session.book_in_use = 0;
+    R::shell().book_in_use = 0;
   }
   // Console play ("sd n" without the side effects of the interpreter).
   void depth_limit(int plies) {
@@ -68,12 +69,12 @@ class R185Engine : public ::testing::Test {
     ASSERT_EQ(::write(pipe_[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
   }
   // f runs before every poll of the input during a search.
-  void at_poll(std::function<void()> f) { r185::search_vars.before_poll = std::move(f); }
+  void at_poll(std::function<void()> f) { R::vars().before_poll = std::move(f); }
   // Sends the line at the first poll after the search has accepted an
   // iteration of `depth` (sixteenths) or more.
   void send_after_depth(const std::string& line, int depth) {
     at_poll([this, line, depth, sent = false]() mutable {
-      if (!sent && r185::search_vars.accepted_depth >= depth) {
+      if (!sent && R::vars().accepted_depth >= depth) {
         sent = true;
         send(line);
       }
@@ -82,9 +83,12 @@ class R185Engine : public ::testing::Test {
 
   std::string out, err;
   platform::fake_clock clock;
-  std::unique_ptr<r185::chess> e;
+  std::unique_ptr<typename Release::engine> e;
   int pipe_[2] = {-1, -1};
 };
+
+using R185Engine = ReleaseEngine<release_185_state>;
+using R177Engine = ReleaseEngine<release_177_state>;
 
 inline constexpr const char* kiwipete =
     "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";

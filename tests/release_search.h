@@ -19,6 +19,7 @@
 #include "releases/r194a/hash_table.h"
 #include "releases/r194a/material.h"
 #include "releases/r194a/search.h"
+#include "releases/r177/search.h"
 #include "releases/r185/search.h"
 #include "search/bench.h"
 #include "search/hash_table.h"
@@ -231,46 +232,69 @@ class release_194a {
   std::unique_ptr<vesk::r194a::chess> engine;
 };
 
-// ------------------------------------------------------------ 1.85
+// ------------------------------------------------------------ 1.85 and 1.77
 
-class release_185 {
+// What a test resets of release 1.85 or 1.77 (their search runs through
+// the binding r185::release_for<engine>): the engine object, its settings,
+// evaluation state, bitbases and tables, and its benchmark.
+struct release_185_state {
+  using engine = vesk::r185::chess;
+  static void reset() {
+    namespace r = vesk::r185;
+    r::set_ini_defaults();
+    r::reset_eval_state();
+    r::reset_egbb_state();
+    r::set_hash_size(8);
+  }
+  static void reset_eval() { vesk::r185::reset_eval_state(); }
+  static auto bench(const char* fen, int plies) { return vesk::r185::bench_search(fen, plies); }
+};
+
+struct release_177_state {
+  using engine = vesk::r177::chess;
+  static void reset() {
+    namespace r = vesk::r177;
+    r::set_ini_defaults();
+    r::reset_eval_state();
+    r::reset_egbb_state();
+    r::set_hash_size(8);
+  }
+  static void reset_eval() { vesk::r177::reset_eval_state(); }
+  static auto bench(const char* fen, int plies) { return vesk::r177::bench_search(fen, plies); }
+};
+
+// The adapter of releases whose depths are in sixteenths of a ply and whose
+// search is the shared driver over the release's node.
+template <class S>
+class release_16ths {
  public:
-  static constexpr const char* name = "1.85";
-  static constexpr signature_row six_plies[] = {
-      {56877, "d2d4"},  {490573, "e2a6"}, {261179, "b4f4"}, {715094, "c3d5"},
-      {415528, "c6b4"}, {4436, "d4c4"},   {97445, "a1a8"},
-  };
-  // Its iterations reach half a ply further (24, 40, ... sixteenths), and
-  // depth 8 is a bench of its own (vesk_bench --release 185 8).
-  static constexpr int bench_depth = 6;
-  static constexpr std::uint64_t bench_total = 2041132;
+  using engine_type = typename S::engine;
+  using R = vesk::r185::release_for<engine_type>;
+  using P = vesk::r185::position_of<engine_type>;
+
+  // Its iterations reach half a ply further (24, 40, ... sixteenths).
   // 56 in 16ths.
   static constexpr int third_iteration_plies = 3;
   static constexpr int forced_move_iterations = 0;
   // search_root stores nothing but a fail high.
   static constexpr bool root_move_in_hash = false;
 
-  release_185() {
-    namespace r = vesk::r185;
+  release_16ths() {
     vesk::core::init_masks();
     vesk::platform::set_output_capture(&out, &err);
-    r::session.reset();
-    r::session.uci_mode = 1;
-    r::session.book_in_use = 0;
-    r::search_vars.reset();
-    r::search_vars.read_input = 0;
-    r::set_ini_defaults();
-    r::reset_eval_state();
-    r::reset_egbb_state();
-    r::set_hash_size(8);
-    engine = std::make_unique<r::chess>();
+    R::shell().reset();
+    R::shell().uci_mode = 1;
+    R::shell().book_in_use = 0;
+    R::vars().reset();
+    R::vars().read_input = 0;
+    S::reset();
+    engine = std::make_unique<engine_type>();
   }
-  ~release_185() {
-    namespace r = vesk::r185;
+  ~release_16ths() {
     vesk::platform::set_output_capture(nullptr, nullptr);
-    r::session.reset();
-    r::search_vars.reset();
-    r::reset_eval_state();
+    R::shell().reset();
+    R::vars().reset();
+    S::reset_eval();
   }
 
   bool set(const char* fen) { return engine->pos->set_board(fen); }
@@ -281,16 +305,15 @@ class release_185 {
     return vesk::r185::iterate(*engine);
   }
   i32 score() const { return engine->pv_score; }
-  i32 result_depth() const { return vesk::r185::search_vars.accepted_depth / 16; }
+  i32 result_depth() const { return R::vars().accepted_depth / 16; }
   int iterations() const { return engine->iteration_count; }
   std::vector<u32> pv() const { return {engine->pv[0], engine->pv[0] + engine->pv_length[0]}; }
   // A main-search node of the position (its search ply 0), `plies` deep.
   i32 node(int plies, i32 alpha, i32 beta) {
-    namespace r = vesk::r185;
-    r::search_vars.depth_limited = 1;
-    engine->node_interval = r::search_rules_185.small_interval;
+    R::vars().depth_limited = 1;
+    engine->node_interval = R::rules.small_interval;
     engine->pos->search_ply = 0;
-    return r::search(*engine, plies * 16, alpha, beta, 1, 1);
+    return R::node(*engine, plies * 16, alpha, beta, 1, 1);
   }
   bool play(const char* text) { return engine->play(text) != 0; }
   bool make(u32 m) { return engine->pos->make_move(m); }
@@ -299,14 +322,14 @@ class release_185 {
     const auto& p = *engine->pos;
     i32 score = 0;
     u32 move = 0, threat = 0;
-    vesk::r185::hash_tables.probe_hash(p.hash_key, p.side, 1, 0, -30000, 30000, &score, &move,
-                                       p.side == 1 ? p.white_pieces : p.black_pieces, &threat);
+    R::hash().probe_hash(p.hash_key, p.side, 1, 0, -30000, 30000, &score, &move,
+                         p.side == 1 ? p.white_pieces : p.black_pieces, &threat);
     return move;
   }
   bool legal(u32 m) {
     vesk::r185::move_stack list(vesk::r194a::max_moves);
     auto* p = engine->pos;
-    vesk::r185::move_generator<vesk::r185::position>::all(&list, p, static_cast<int>(p->side), 0);
+    vesk::r185::move_generator<P>::all(&list, p, static_cast<int>(p->side), 0);
     bool found = false;
     for (int i = 0; i < list.list_idx[1] && !found; ++i) found = list.moves[i].move == m;
     if (!found || !p->make_move(m)) return false;
@@ -320,10 +343,34 @@ class release_185 {
     return score > 0 ? m : -m;
   }
   static const std::vector<const char*>& bench_positions() { return vesk::core::bench_positions(); }
-  static auto bench(const char* fen, int plies) { return vesk::r185::bench_search(fen, plies); }
+  static auto bench(const char* fen, int plies) { return S::bench(fen, plies); }
 
   std::string out, err;
-  std::unique_ptr<vesk::r185::chess> engine;
+  std::unique_ptr<engine_type> engine;
+};
+
+class release_185 : public release_16ths<release_185_state> {
+ public:
+  static constexpr const char* name = "1.85";
+  static constexpr signature_row six_plies[] = {
+      {56877, "d2d4"},  {490573, "e2a6"}, {261179, "b4f4"}, {715094, "c3d5"},
+      {415528, "c6b4"}, {4436, "d4c4"},   {97445, "a1a8"},
+  };
+  // Depth 8 is a bench of its own (vesk_bench --release 185 8).
+  static constexpr int bench_depth = 6;
+  static constexpr std::uint64_t bench_total = 2041132;
+};
+
+class release_177 : public release_16ths<release_177_state> {
+ public:
+  static constexpr const char* name = "1.77";
+  static constexpr signature_row six_plies[] = {
+      {56055, "d2d4"},  {229148, "e2a6"}, {131607, "b4f4"}, {222825, "c3d5"},
+      {397465, "c6b4"}, {4349, "d4c4"},   {112058, "a1a8"},
+  };
+  // vesk_bench --release 177.
+  static constexpr int bench_depth = 6;
+  static constexpr std::uint64_t bench_total = 1153507;
 };
 
 }  // namespace vesk::testing
