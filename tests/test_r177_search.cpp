@@ -66,6 +66,24 @@ class R177Search : public R177Engine {
   }
 };
 
+// ------------------------------------------------------------ mates
+
+// Console play: the mate in one is found, announced and played; made on the
+// board it ends the game.
+TEST_F(R177Search, MateInOneIsPlayed) {
+  new_game("6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1");
+  const u32 m = r185::iterate(*e);
+  EXPECT_EQ(r194a::move_text(m), "a1a8");
+  EXPECT_EQ(r177::search_vars.reply_m, m);
+  EXPECT_EQ(e->pv_score, 29999);
+  EXPECT_NE(out.find("Mate in 1 moves\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("1.a1a8\n"), std::string::npos) << out;
+  ASSERT_TRUE(e->pos->make_move(m));
+  e->check_game_end(r177::session);
+  EXPECT_EQ(r177::session.game_over, 1);
+  EXPECT_NE(out.find("1-0 {White mates}"), std::string::npos) << out;
+}
+
 // ------------------------------------------------------------ child depths
 
 // The depth a move's child is searched with (depth + extension - 16), from
