@@ -17,6 +17,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/file.h"
 #include "releases/r185/notation.h"
 #include "releases/r185/release_rules.h"
 #include "releases/r185/shell_state.h"
@@ -108,7 +109,8 @@ void save_pgn(E& e, const shell_state& s) {
   out += result;
   if (count % 2 == 1) out += "\n";
 
-  if (std::FILE* f = std::fopen(r.path, "wb")) {
+  // A name that is no regular file (a FIFO, a directory) is not written.
+  if (std::FILE* f = platform::open_regular_file(r.path, "wb")) {
     std::fwrite(out.data(), 1, out.size(), f);
     std::fclose(f);
   }
