@@ -4,8 +4,9 @@
 // value does -- and one routine reads any file against any such table.
 //
 // The rules every table shares:
-//   - a line is read 127 characters at a time (the rest of a longer line is
-//     read as a line of its own); "\n" and a "\r" before it are dropped;
+//   - a line holds at most 127 characters; a longer line is refused whole
+//     (none of it is read as a setting); "\n" and a "\r" before it are
+//     dropped;
 //   - a line whose first character is '#' is a comment;
 //   - the keys are tried in table order, and the first one the line begins
 //     with is taken (so a key that begins another key must come after it);
