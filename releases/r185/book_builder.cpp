@@ -164,16 +164,4 @@ std::string book_command_file(const char* line) {
   return std::string(text.substr(i, end - i));
 }
 
-// ------------------------------------------------------------ release 1.85
-
-i32 create_book(chess& engine, position& pos, const char* path) {
-  book_replay_board<position> board(pos);
-  return create_book_with(engine.book_records, engine.book_record_count, board, path);
-}
-
-i32 book_command(chess& engine, const char* line) {
-  const std::string file = book_command_file(line);
-  return create_book(engine, *engine.pos, file.c_str());
-}
-
 }  // namespace vesk::r185

@@ -225,17 +225,23 @@ class book_replay_board {
   move_stack stack_;
 };
 
-// ------------------------------------------------------------ release 1.85
-
-class chess;
+// ------------------------------------------------ releases 1.77 and 1.85
 
 // Builds the book from the PGN file, replaying the games on pos (the
 // console command passes the engine's position, which is left where the
 // last game's replay ended); the records also become the engine's book.
 // The number of records written, -1 when the PGN file cannot be opened.
-i32 create_book(chess& engine, position& pos, const char* path);
+template <class E, class P>
+i32 create_book(E& engine, P& pos, const char* path) {
+  book_replay_board<P> board(pos);
+  return create_book_with(engine.book_records, engine.book_record_count, board, path);
+}
 
 // The console command "book <pgn>" on the engine's position.
-i32 book_command(chess& engine, const char* line);
+template <class E>
+i32 book_command(E& engine, const char* line) {
+  const std::string file = book_command_file(line);
+  return create_book(engine, *engine.pos, file.c_str());
+}
 
 }  // namespace vesk::r185
