@@ -49,6 +49,18 @@ using console_handler = void (*)(console_line<E>&);
 template <class E>
 using console_table = shell::command_table<console_handler<E>>;
 
+// The ply-0 list of the move stack, emptied and filled with the captures
+// and then the quiet moves of `side` on the engine's position.
+template <class E>
+void fill_ply0_list(E& e, int side) {
+  using P = position_of<E>;
+  move_stack& st = *e.stack;
+  st.reset_stack();
+  st.list_idx[0] = 0;
+  move_generator<P>::captures(&st, e.pos, side, 0);
+  move_generator<P>::quiets(&st, e.pos, side, 0);
+}
+
 namespace console_detail {
 
 // The decimal number after the first `word` characters (blanks skipped, 0
@@ -108,14 +120,9 @@ bool is_legal_move_word(P& p, u32 m) {
 // The moves of one colour at ply 0: captures, then quiet moves, printed.
 template <class E>
 void list_moves_of(E& e, int side) {
-  using P = position_of<E>;
-  move_stack& st = *e.stack;
-  st.reset_stack();
-  st.list_idx[0] = 0;
-  move_generator<P>::captures(&st, e.pos, side, 0);
-  move_generator<P>::quiets(&st, e.pos, side, 0);
+  fill_ply0_list(e, side);
   print_moves(e, 0);
-  st.reset_stack();
+  e.stack->reset_stack();
 }
 
 // The number of knight moves from one square to another (breadth first).

@@ -82,7 +82,7 @@ int program_main() {
   using B = shell_for<E>;
   const shell_description& d = B::about;
   platform::write_out(std::string("Vesk ") + d.version + d.banner_tail);
-  if (d.author_line) platform::write_out(d.author_line);
+  if constexpr (B::about.author_line != nullptr) platform::write_out(B::about.author_line);
   platform::write_out("\n");
   std::srand(static_cast<unsigned>(get_time_ms()));
   core::init_masks();
