@@ -54,6 +54,9 @@ PAIRINGS=(
   "xb185-xb200-ponder        xb:vesk185   xb:vesk200    2  -tc 0:15 -mps 40 -ponder"
   "xb185-phalanx             xb:vesk185   xb:phalanx    2  -tc 0:10 -inc 0.2 -xponder"
   "uci185-sjeng-ponder       uci:vesk185  xb:sjeng      2  -tc 0:15 -mps 40 -ponder"
+  "xb177-xb185-ponder        xb:vesk177   xb:vesk185    2  -tc 0:15 -mps 40 -ponder"
+  "xb177-phalanx             xb:vesk177   xb:phalanx    2  -tc 0:10 -inc 0.2 -xponder"
+  "uci177-hoichess-ponder    uci:vesk177  xb:hoichess   2  -tc 0:15 -mps 40 -ponder"
 )
 
 # Opponents from Debian's packages: command line and the package it comes in.
@@ -81,6 +84,7 @@ declare -A VESK_FILES=(
   [vesk200]=""
   [vesk194a]=""
   [vesk185]=""
+  [vesk177]=""
 )
 
 # Longest a single game may take before the match counts as hung.  With the
