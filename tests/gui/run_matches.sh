@@ -41,22 +41,24 @@ readonly SKIP=77
 #   id  first-engine  second-engine  games  xboard options (time control...)
 # An engine is "xb:NAME" (xboard protocol) or "uci:NAME" (UCI via polyglot).
 # NAME is vesk200, an engine given with --engine, or an opponent below.
-# xboard alternates colours from game to game.
+# xboard alternates colours from game to game.  Runs start in this order as
+# cores come free: the longest matches (two vesk engines play on to mate)
+# stand first, so that the last runs to start are short ones.
 PAIRINGS=(
+  "xb177-xb185-ponder        xb:vesk177   xb:vesk185    2  -tc 0:15 -mps 40 -ponder"
+  "xb185-xb200-ponder        xb:vesk185   xb:vesk200    2  -tc 0:15 -mps 40 -ponder"
+  "xb194a-xb200              xb:vesk194a  xb:vesk200    2  -tc 0:15 -mps 40 -xponder"
+  "uci177-hoichess-ponder    uci:vesk177  xb:hoichess   2  -tc 0:15 -mps 40 -ponder"
   "xb200-sjeng-ponder        xb:vesk200   xb:sjeng      2  -tc 0:15 -mps 40 -ponder"
   "xb200-phalanx-noponder    xb:vesk200   xb:phalanx    2  -tc 0:10 -inc 0.2 -xponder"
   "uci200-hoichess-ponder    uci:vesk200  xb:hoichess   2  -tc 0:15 -mps 40 -ponder"
-  "xb194a-xb200              xb:vesk194a  xb:vesk200    2  -tc 0:15 -mps 40 -xponder"
   "xb194a-stockfish-ponder   xb:vesk194a  uci:stockfish 2  -tc 0:15 -mps 40 -ponder"
   "uci194a-sjeng             uci:vesk194a xb:sjeng      2  -tc 0:10 -inc 0.2 -xponder"
   "uci200-stockfish          uci:vesk200  uci:stockfish 2  -tc 0:10 -inc 0.2 -xponder"
   "xb194a-hoichess           xb:vesk194a  xb:hoichess   2  -tc 0:10 -inc 0.2 -xponder"
-  "xb185-xb200-ponder        xb:vesk185   xb:vesk200    2  -tc 0:15 -mps 40 -ponder"
   "xb185-phalanx             xb:vesk185   xb:phalanx    2  -tc 0:10 -inc 0.2 -xponder"
   "uci185-sjeng-ponder       uci:vesk185  xb:sjeng      2  -tc 0:15 -mps 40 -ponder"
-  "xb177-xb185-ponder        xb:vesk177   xb:vesk185    2  -tc 0:15 -mps 40 -ponder"
   "xb177-phalanx             xb:vesk177   xb:phalanx    2  -tc 0:10 -inc 0.2 -xponder"
-  "uci177-hoichess-ponder    uci:vesk177  xb:hoichess   2  -tc 0:15 -mps 40 -ponder"
 )
 
 # Opponents from Debian's packages: command line and the package it comes in.
