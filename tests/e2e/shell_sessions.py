@@ -166,6 +166,29 @@ class ConsoleSessions(EngineCase):
         self.assertIn('[Result "0-1"]', pgn)
         self.assertIn('1. f3 e5 2. g4 Qh4# 0-1', pgn)
 
+    def test_save_where_no_regular_file_can_be(self):
+        # A FIFO nobody reads, or a directory, under Vesk.pgn: nothing is
+        # written, and the engine answers at once.
+        for kind in ('fifo', 'directory'):
+            with self.subTest(kind=kind):
+                path = self.path('Vesk.pgn')
+                if kind == 'fifo':
+                    os.mkfifo(path)
+                else:
+                    os.mkdir(path)
+                try:
+                    self.s.send('new')
+                    self.s.send('force')
+                    self.s.send('e2e4')
+                    self.s.send('save')
+                    self.assertTrue(self.fen().startswith(
+                        'rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b '))
+                finally:
+                    if kind == 'fifo':
+                        os.remove(path)
+                    else:
+                        os.rmdir(path)
+
     def test_mate_in_one(self):
         self.s.send('setboard r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4')
         self.s.send('sd 4')
