@@ -49,18 +49,6 @@ using console_handler = void (*)(console_line<E>&);
 template <class E>
 using console_table = shell::command_table<console_handler<E>>;
 
-// The ply-0 list of the move stack, emptied and filled with the captures
-// and then the quiet moves of `side` on the engine's position.
-template <class E>
-void fill_ply0_list(E& e, int side) {
-  using P = position_of<E>;
-  move_stack& st = *e.stack;
-  st.reset_stack();
-  st.list_idx[0] = 0;
-  move_generator<P>::captures(&st, e.pos, side, 0);
-  move_generator<P>::quiets(&st, e.pos, side, 0);
-}
-
 namespace console_detail {
 
 // The decimal number after the first `word` characters (blanks skipped, 0

@@ -37,6 +37,32 @@ void lazy_init(E& e) {
   e.lazy_init_pending = 0;
 }
 
+// The ply-0 list of the move stack, emptied and filled with the captures
+// and then the quiet moves of `side` on the engine's position.
+template <class E>
+void fill_ply0_list(E& e, int side) {
+  using P = position_of<E>;
+  move_stack& st = *e.stack;
+  st.reset_stack();
+  st.list_idx[0] = 0;
+  move_generator<P>::captures(&st, e.pos, side, 0);
+  move_generator<P>::quiets(&st, e.pos, side, 0);
+}
+
+// The root of a new game: the move counters and the search ply at 0, the
+// root moves of the side to move generated, the tables cleared.
+template <class E>
+void reset_game_root(E& e) {
+  using R = release_for<E>;
+  auto& p = *e.pos;
+  p.ply = 0;
+  p.fifty = 0;
+  p.search_ply = 0;
+  fill_ply0_list(e, static_cast<int>(p.side));
+  R::hash().clear_hash();
+  R::hash().clear_pawn_hash();
+}
+
 // A new game from the FEN text: the position, the modes of a new game (no
 // force, no analysis, no fixed time, depth limit 64 with the depth mode on,
 // the book in use and asked again, no result, no pondering), the engine on
@@ -70,16 +96,7 @@ bool new_game(E& e, const char* fen) {
   s.ponder_mode = 0;
   take_sides(e, v, static_cast<i32>(p.side & 1u));
   new_search(e);
-  p.ply = 0;
-  p.fifty = 0;
-  p.search_ply = 0;
-  move_stack& st = *e.stack;
-  st.reset_stack();
-  st.list_idx[0] = 0;
-  move_generator<P>::captures(&st, &p, static_cast<int>(p.side), 0);
-  move_generator<P>::quiets(&st, &p, static_cast<int>(p.side), 0);
-  R::hash().clear_hash();
-  R::hash().clear_pawn_hash();
+  reset_game_root(e);
   s.engine_state = state_waiting;
   return taken;
 }

@@ -42,10 +42,8 @@ void uci_new_game(E& e) {
     B::uci_new_game(e);
   } else {
     using R = release_for<E>;
-    using P = position_of<E>;
     shell_state& s = R::shell();
     think_state& v = R::vars();
-    P& p = *e.pos;
     v.book_misses = 0;
     s.game_over = 0;
     s.game_move_count = 0;
@@ -54,16 +52,7 @@ void uci_new_game(E& e) {
     e.clock.mode = mode_clock;
     e.clock.moves_per_control = 0;
     e.clock.increment[0] = e.clock.increment[1] = 0;
-    p.ply = 0;
-    p.fifty = 0;
-    p.search_ply = 0;
-    move_stack& st = *e.stack;
-    st.reset_stack();
-    st.list_idx[0] = 0;
-    move_generator<P>::captures(&st, &p, static_cast<int>(p.side), 0);
-    move_generator<P>::quiets(&st, &p, static_cast<int>(p.side), 0);
-    R::hash().clear_hash();
-    R::hash().clear_pawn_hash();
+    reset_game_root(e);
   }
 }
 
