@@ -21,7 +21,7 @@
 // What a release brings: its engine object (book_records and
 // book_record_count of engine_base) and a board to replay on -- for 1.85
 // and 1.77 book_replay_board over their position (the SAN reader of
-// board/san.h, taking only generated legal moves, and the release's
+// core/san.h, taking only generated legal moves, and the release's
 // make_move); 1.73 a board of its own over its move word.  The texts and
 // limits are those of book_build_values, the same in the three releases.
 #pragma once

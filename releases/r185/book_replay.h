@@ -1,7 +1,7 @@
 // Replaying the games of a PGN file for the book builders of 1.61 to 1.85.
 //
 // The games come from the PGN reader of 2.00's database builder
-// (shell/pgn.h), so a file is read as found in the wild: moves glued to
+// (core/pgn.h), so a file is read as found in the wild: moves glued to
 // their numbers, comments, variations, annotation glyphs, CR LF line ends.
 // What a builder keeps of a game is its own business; what they all do is
 // the same walk:

@@ -1,6 +1,6 @@
 // Static evaluation of release 1.85.
 //
-// The terms are those of 2.00 (search/pawns.h, search/eval_terms.h) over
+// The terms are those of 2.00 (core/pawns.h, core/eval_terms.h) over
 // 1.85's stage tables (stage.h) and Vesk.ini weights:
 //   - pawn structure: the stage's pawn table, the duo table upside down,
 //     5 more per doubled pawn, pawn_backward / pawn_passer / pawn_connected,

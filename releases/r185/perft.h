@@ -1,6 +1,6 @@
 // The "perft" command of releases 1.61 to 1.85: legal move sequences from
 // the engine's position counted ply by ply, by kind of move, in 64 bits,
-// and printed as a table.  The walk is the shared one (board/perft_walk.h)
+// and printed as a table.  The walk is the shared one (core/perft_walk.h)
 // over the release's generators, make and unmake, from ply 0 of the
 // engine's stack.
 #pragma once
