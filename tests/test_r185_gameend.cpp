@@ -18,6 +18,7 @@
 #include "platform/output.h"
 #include "releases/r177/chess.h"
 #include "releases/r185/chess.h"
+#include "tests/console_engines.h"
 #include "releases/r185/gameend.h"
 #include "releases/r185/shell_state.h"
 
@@ -85,14 +86,7 @@ class R185GameEnd : public ::testing::Test {
   fs::path dir_, old_dir_;
 };
 
-struct engine_names {
-  template <class E>
-  static std::string GetName(int) {
-    return std::is_same_v<E, r185::chess> ? "R185" : "R177";
-  }
-};
-using engines = ::testing::Types<r185::chess, r177::chess>;
-TYPED_TEST_SUITE(R185GameEnd, engines, engine_names);
+TYPED_TEST_SUITE(R185GameEnd, vesk::testing::console_engines, vesk::testing::console_engine_names);
 
 // --- repetition -------------------------------------------------------------
 

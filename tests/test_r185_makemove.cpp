@@ -19,6 +19,7 @@
 #include "releases/r177/config.h"
 #include "releases/r177/position.h"
 #include "releases/r185/chess.h"
+#include "tests/console_engines.h"
 #include "releases/r185/config.h"
 #include "releases/r185/makemove.h"
 #include "releases/r185/movegen.h"
@@ -583,14 +584,7 @@ class LegalMoves : public board_fixture<::testing::Test> {
   std::unique_ptr<E> e_ = std::make_unique<E>();
 };
 
-struct engine_names {
-  template <class E>
-  static std::string GetName(int) {
-    return std::is_same_v<E, r185::chess> ? "R185" : "R177";
-  }
-};
-using engines = ::testing::Types<r185::chess, r177::chess>;
-TYPED_TEST_SUITE(LegalMoves, engines, engine_names);
+TYPED_TEST_SUITE(LegalMoves, vesk::testing::console_engines, vesk::testing::console_engine_names);
 
 TYPED_TEST(LegalMoves, ListsWhatMakeMoveTakesInListOrder) {
   const char* const kiwipete =

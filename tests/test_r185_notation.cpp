@@ -13,6 +13,7 @@
 #include "platform/output.h"
 #include "releases/r177/chess.h"
 #include "releases/r185/chess.h"
+#include "tests/console_engines.h"
 #include "releases/r185/notation.h"
 #include "releases/r194a/notation.h"
 
@@ -54,14 +55,7 @@ class R185MoveText : public ::testing::Test {
   std::unique_ptr<E> e_ = std::make_unique<E>();
 };
 
-struct engine_names {
-  template <class E>
-  static std::string GetName(int) {
-    return std::is_same_v<E, r185::chess> ? "R185" : "R177";
-  }
-};
-using engines = ::testing::Types<r185::chess, r177::chess>;
-TYPED_TEST_SUITE(R185MoveText, engines, engine_names);
+TYPED_TEST_SUITE(R185MoveText, vesk::testing::console_engines, vesk::testing::console_engine_names);
 
 // --- chess::play --------------------------------------------------------------
 
