@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/bits.h"
-#include "core/line_io.h"
 #include "platform/output.h"
 
 namespace vesk::core {
@@ -21,19 +20,15 @@ struct bench_result {
 // The positions every release's benchmark searches.
 const std::vector<const char*>& bench_positions();
 
-// Runs search() (which sets up a fresh engine and tables, searches and
-// answers its bench_result) quietly: the square masks built, standard output
-// and error captured and dropped, the UCI flag set while it runs and then
-// restored.
+// Runs search() (which sets up a fresh engine and tables, searches as
+// under UCI and answers its bench_result) quietly: the square masks built,
+// standard output and error captured and dropped.
 template <class Search>
 bench_result quiet_bench(Search&& search) {
   init_masks();
   std::string sink;
   platform::set_output_capture(&sink, &sink);
-  const bool saved_mode = shell::uci_mode;
-  shell::uci_mode = true;
   bench_result r = search();
-  shell::uci_mode = saved_mode;
   platform::set_output_capture(nullptr, nullptr);
   return r;
 }

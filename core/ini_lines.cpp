@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/line_io.h"
+#include "core/text_lines.h"
 #include "platform/file.h"
 #include "platform/output.h"
 
-namespace vesk::shell {
+namespace vesk::core {
 namespace {
 
 constexpr std::size_t key_columns = 9;
@@ -66,4 +66,4 @@ bool path_is_blank(std::string_view path) {
   return true;
 }
 
-}  // namespace vesk::shell
+}  // namespace vesk::core

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace vesk::shell {
+namespace vesk::core {
 
 // Line buffer of the configuration readers (lines of at most 127 characters;
 // a longer line is read as several).
@@ -32,4 +32,4 @@ std::string ini_word(std::string_view line);
 // True when path is empty or only blanks: such a path names no file.
 bool path_is_blank(std::string_view path);
 
-}  // namespace vesk::shell
+}  // namespace vesk::core

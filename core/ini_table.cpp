@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/line_io.h"
+#include "core/text_lines.h"
 #include "platform/file.h"
 #include "platform/output.h"
 
-namespace vesk::shell {
+namespace vesk::core {
 namespace ini_detail {
 namespace {
 
@@ -82,4 +82,4 @@ bool for_each_settings_line(const char* file_name,
   return true;
 }
 
-}  // namespace vesk::shell
+}  // namespace vesk::core

@@ -27,7 +27,7 @@
 #include <string>
 #include <string_view>
 
-namespace vesk::shell {
+namespace vesk::core {
 
 enum class ini_kind : unsigned char {
   integer,  // stored when low <= v <= high (or always, for keys without a range)
@@ -224,4 +224,4 @@ bool read_ini_table(const char* file_name, std::span<const ini_key<S>> table, S&
   });
 }
 
-}  // namespace vesk::shell
+}  // namespace vesk::core

@@ -8,7 +8,7 @@
 // move is passed over; the chooser picks among the legal ones only.
 #pragma once
 
-namespace vesk::shell {
+namespace vesk::core {
 
 namespace book_detail {
 // The undo record type of a make_move(move, undo*) member.
@@ -40,4 +40,4 @@ bool with_legal_book_move(P& p, M m, F&& with_move_made) {
   return true;
 }
 
-}  // namespace vesk::shell
+}  // namespace vesk::core

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace vesk::shell {
+namespace vesk::core {
 
 namespace {
 
@@ -235,4 +235,4 @@ pgn_item pgn_reader::next() {
   return item;
 }
 
-}  // namespace vesk::shell
+}  // namespace vesk::core

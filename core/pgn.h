@@ -1,7 +1,7 @@
 // Reading PGN game files as they come: the games of a file, one after the
 // other, as their tag lines and the moves of their main line.
 //
-// Release-neutral (namespace vesk::shell): it knows no position and reads no
+// Release-neutral (namespace vesk::core): it knows no position and reads no
 // move; the book builders replay the move words on their own boards.
 //
 // What the reader takes:
@@ -29,7 +29,7 @@
 #include <string>
 #include <string_view>
 
-namespace vesk::shell {
+namespace vesk::core {
 
 inline constexpr std::size_t pgn_line_limit = 65535;
 
@@ -91,4 +91,4 @@ bool pgn_tag_value(std::string_view line, std::string_view name, std::string* va
 // value, ']' (blanks around allowed).
 bool pgn_line_is_tag_pair(std::string_view line);
 
-}  // namespace vesk::shell
+}  // namespace vesk::core

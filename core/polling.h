@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/line_io.h"
 #include "core/search_state.h"
+#include "platform/output.h"
 
 namespace vesk::core {
 
@@ -27,11 +27,12 @@ int input_available();
 template <class Move>
 void uci_periodic_info(basic_search_state<Move>& s) {
   update_search_clock(s);
-  if (!shell::uci_mode) return;
+  if (s.report != report_mode::uci) return;
   if (s.last_info_time + 1.0 <= s.elapsed) {
     s.last_info_time = s.elapsed;
-    shell::send("info time %.0f nodes %" PRIu64 " nps %.0f cpuload %.0f", s.elapsed * 1000.0,
-                static_cast<std::uint64_t>(s.nodes), s.nps, s.cpu_load * 1000.0);
+    platform::out_printf("info time %.0f nodes %" PRIu64 " nps %.0f cpuload %.0f\n",
+                         s.elapsed * 1000.0, static_cast<std::uint64_t>(s.nodes), s.nps,
+                         s.cpu_load * 1000.0);
   }
 }
 

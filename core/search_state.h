@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "core/bits.h"
-#include "core/line_io.h"
 
 namespace vesk::core {
 
@@ -55,10 +54,18 @@ struct basic_search_result {
 
 inline constexpr i32 default_poll_interval = 10000;
 
+// What the search reports while it runs, set by the protocol layer when a
+// protocol is chosen: `uci` prints the "info" lines of the search and
+// clears the limits before every search (each "go" brings its own);
+// `plain` prints none of them and keeps the limits of the last "level",
+// "time", "st" or "sd".
+enum class report_mode : u8 { plain, uci };
+
 template <class Move>
 struct basic_search_state {
   using move_type = Move;
 
+  report_mode report = report_mode::plain;
   search_limits limits;
   basic_search_result<Move> result;
   u8 iteration_done = 0;
@@ -93,19 +100,22 @@ void update_search_clock(basic_search_state<Move>& s) {
   s.cpu_load = stopwatch_load(&s.search_watch);
 }
 
-// Before a new search: the limits are cleared under UCI (xboard keeps those
-// of its last "level", "time", "st" or "sd"); the flags, counters, result
-// (its depth stays) and root-move report are cleared in any case.
+// No stop, depth or time limit.
+inline void clear_search_limits(search_limits& l) {
+  l.no_stop = 0;
+  l.fixed_depth = 0;
+  l.depth_limit = 0;
+  l.time_limited = 0;
+  l.soft_limit = 0;
+  l.hard_limit = 0;
+}
+
+// Before a new search: the limits are cleared when the state reports as
+// under UCI (report_mode); the flags, counters, result (its depth stays)
+// and root-move report are cleared in any case.
 template <class Move>
 void reset_search_flags(basic_search_state<Move>& s) {
-  if (shell::uci_mode) {
-    s.limits.no_stop = 0;
-    s.limits.fixed_depth = 0;
-    s.limits.depth_limit = 0;
-    s.limits.time_limited = 0;
-    s.limits.soft_limit = 0;
-    s.limits.hard_limit = 0;
-  }
+  if (s.report == report_mode::uci) clear_search_limits(s.limits);
   s.limits.analyse = 0;
   s.iteration_done = 0;
   s.stop_requested = 0;

@@ -22,7 +22,7 @@
 #include "core/core_types.h"
 #include "core/ordering.h"
 #include "core/search_state.h"
-#include "core/line_io.h"
+#include "platform/output.h"
 
 namespace vesk::core {
 
@@ -663,7 +663,7 @@ inline root_scores top_root_scores(const List& list, int n) {
 // Iterative deepening from first_iteration, a ply deeper each time, while
 // the depth is at most last_iteration: each iteration searches the root
 // (search_root(depth, whether it is the first iteration)), reads the
-// clock, reports the iteration under UCI and asks end_of_iteration (the
+// clock, reports the iteration when the state reports as under UCI and asks end_of_iteration (the
 // state's own, with the root scores of scores()) whether to go on.  A
 // stopped iteration ends the search; the result of its completed part
 // stands.
@@ -675,9 +675,10 @@ inline void deepen(State& s, i32& iteration, Root&& search_root, Scores&& scores
     s.seldepth = iteration;
     search_root(depth, iteration == 1);
     update_search_clock(s);
-    if (shell::uci_mode)
-      shell::send("info depth %d seldepth %d time %.0f nodes %" PRIu64, depth / C.ply, s.seldepth,
-                  s.elapsed * 1000.0, static_cast<std::uint64_t>(s.nodes));
+    if (s.report == report_mode::uci)
+      platform::out_printf("info depth %d seldepth %d time %.0f nodes %" PRIu64 "\n",
+                           depth / C.ply, s.seldepth, s.elapsed * 1000.0,
+                           static_cast<std::uint64_t>(s.nodes));
     if (s.search_stopped) break;
     const root_scores r = scores();
     if (end_of_iteration(s, iteration, r.count, r.first, r.second)) break;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "board/movegen.h"
-#include "board/position.h"
+#include "releases/r200/movegen.h"
+#include "releases/r200/position.h"
 #include "core/fen.h"
 
 namespace vesk::testing {

@@ -21,15 +21,15 @@
 #include "releases/r194a/search.h"
 #include "releases/r177/search.h"
 #include "releases/r185/search.h"
-#include "search/bench.h"
-#include "search/hash_table.h"
-#include "search/material.h"
-#include "search/polling.h"
-#include "search/search.h"
-#include "search/state.h"
-#include "search/thinking.h"
-#include "shell/chess.h"
-#include "shell/line_io.h"
+#include "releases/r200/bench.h"
+#include "releases/r200/hash_table.h"
+#include "releases/r200/material.h"
+#include "releases/r200/polling.h"
+#include "releases/r200/search.h"
+#include "releases/r200/state.h"
+#include "releases/r200/thinking.h"
+#include "releases/r200/chess.h"
+#include "releases/r200/line_io.h"
 
 namespace vesk::testing {
 
@@ -68,7 +68,6 @@ class release_200 {
     namespace r = vesk::r200;
     init_board_tables();
     vesk::platform::set_output_capture(&out, &err);
-    vesk::shell::uci_mode = true;
     engine = std::make_unique<r::chess>();
     r::reset_hash_tables();
     r::set_hash_size(8);
@@ -77,13 +76,13 @@ class release_200 {
     r::init_win_table();
     r::alloc_win_table(1024);
     r::reset_all_search_vars();
+    r::search_vars.report = vesk::core::report_mode::uci;
     r::reset_polling_state();
     r::reset_search_state(*engine);
     engine->book_misses = 3;
   }
   ~release_200() {
     vesk::platform::set_output_capture(nullptr, nullptr);
-    vesk::shell::uci_mode = false;
     vesk::r200::reset_all_search_vars();
   }
 
@@ -136,7 +135,7 @@ class release_200 {
     return true;
   }
   static std::string text(u32 m) { return vesk::r200::move_text(m); }
-  static i32 moves_to_mate(i32 score) { return vesk::r200::mate_distance(score); }
+  static i32 moves_to_mate(i32 score) { return vesk::protocol::mate_distance(score); }
   static const std::vector<const char*>& bench_positions() { return vesk::r200::bench_positions(); }
   static auto bench(const char* fen, int plies) { return vesk::r200::bench_search(fen, plies); }
 
@@ -167,7 +166,6 @@ class release_194a {
     namespace r = vesk::r194a;
     vesk::core::init_masks();
     vesk::platform::set_output_capture(&out, &err);
-    vesk::shell::uci_mode = true;
     engine = std::make_unique<r::chess>();
     r::reset_hash_tables();
     r::set_hash_size(8);
@@ -175,6 +173,7 @@ class release_194a {
     r::alloc_win_table(512);
     r::pawn_info = vesk::core::pawn_info_record{};
     r::reset_all_search_vars();
+    r::search_vars.report = vesk::core::report_mode::uci;
     r::reset_polling_state();
     r::reset_book_state();
     r::book_misses = 3;
@@ -184,7 +183,6 @@ class release_194a {
     namespace r = vesk::r194a;
     vesk::platform::set_output_capture(nullptr, nullptr);
     vesk::platform::reset_input();
-    vesk::shell::uci_mode = false;
     r::reset_all_search_vars();
     r::reset_book_state();
     r::reset_hash_tables();
@@ -222,7 +220,7 @@ class release_194a {
   }
   bool legal(u32 m) { return vesk::r194a::generated_and_legal(engine->pos, m); }
   static std::string text(u32 m) { return vesk::r194a::move_text(m); }
-  static i32 moves_to_mate(i32 score) { return vesk::r194a::mate_distance(score); }
+  static i32 moves_to_mate(i32 score) { return vesk::protocol::mate_distance(score); }
   static const std::vector<const char*>& bench_positions() {
     return vesk::r194a::bench_positions();
   }

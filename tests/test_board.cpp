@@ -5,8 +5,8 @@
 #include <cstring>
 #include <set>
 
-#include "board/gameend.h"
-#include "board/perft.h"
+#include "releases/r200/gameend.h"
+#include "releases/r200/perft.h"
 #include "board_test_util.h"
 #include "core/attacks.h"
 #include "core/zobrist.h"
@@ -14,7 +14,7 @@
 #include "platform/output.h"
 #include "releases/r194a/chess.h"
 #include "releases/r194a/gameend.h"
-#include "shell/chess.h"
+#include "releases/r200/chess.h"
 
 using namespace vesk::r200;
 using vesk::testing::legal_moves;

@@ -15,21 +15,21 @@
 #include <string>
 #include <vector>
 
-#include "board/movegen.h"
-#include "board/notation.h"
+#include "releases/r200/movegen.h"
+#include "releases/r200/notation.h"
 #include "core/bits.h"
 #include "core/fen.h"
 #include "core/pgn.h"
 #include "platform/input.h"
 #include "platform/output.h"
-#include "shell/book_builder.h"
-#include "shell/chess.h"
-#include "shell/config.h"
-#include "shell/opening_book.h"
+#include "releases/r200/book_builder.h"
+#include "releases/r200/chess.h"
+#include "releases/r200/config.h"
+#include "releases/r200/opening_book.h"
 
 namespace fs = std::filesystem;
 namespace vp = vesk::platform;
-namespace vs = vesk::shell;
+namespace vs = vesk::core;
 namespace r200 = vesk::r200;
 using r200::book_record;
 using u16 = std::uint16_t;

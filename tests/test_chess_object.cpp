@@ -6,7 +6,7 @@
 
 #include "core/bits.h"
 #include "core/fen.h"
-#include "shell/chess.h"
+#include "releases/r200/chess.h"
 
 namespace r200 = vesk::r200;
 using vesk::core::u64;

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "shell/command_table.h"
+#include "protocol/command_table.h"
 
 namespace {
 
-using vesk::shell::command_table;
-using vesk::shell::match;
+using vesk::protocol::command_table;
+using vesk::protocol::match;
 
 // Rows named by what they do; the handler records which row ran.
 std::string g_ran;

@@ -13,7 +13,7 @@
 #include "platform/library.h"
 #include "platform/output.h"
 #include "releases/r194a/config.h"
-#include "shell/config.h"
+#include "releases/r200/config.h"
 
 namespace fs = std::filesystem;
 namespace vp = vesk::platform;
@@ -157,15 +157,15 @@ TEST_F(Config, LineReaderServesOtherFilesAndKeys) {
   write_file("Vesk194.ini", "# comment\nhash_size=32\r\negbb_path c:\\egbb\\\n\n");
   std::vector<std::string> lines;
   vp::output_capture cap;
-  EXPECT_TRUE(vesk::shell::read_ini_lines(
+  EXPECT_TRUE(vesk::core::read_ini_lines(
       "Vesk194.ini", [&](std::string_view line) { lines.emplace_back(line); }));
   EXPECT_EQ(lines, (std::vector<std::string>{"hash_size=32", "egbb_path c:\\egbb\\", ""}));
-  EXPECT_TRUE(vesk::shell::ini_key_is(lines[0], "hash_size"));
-  EXPECT_EQ(vesk::shell::ini_number(lines[0]), 32);
-  EXPECT_EQ(vesk::shell::ini_word(lines[1]), "c:\\egbb\\");
-  EXPECT_EQ(vesk::shell::ini_word(lines[2]), "");
+  EXPECT_TRUE(vesk::core::ini_key_is(lines[0], "hash_size"));
+  EXPECT_EQ(vesk::core::ini_number(lines[0]), 32);
+  EXPECT_EQ(vesk::core::ini_word(lines[1]), "c:\\egbb\\");
+  EXPECT_EQ(vesk::core::ini_word(lines[2]), "");
 
-  EXPECT_FALSE(vesk::shell::read_ini_lines("Vesk.ini", [](std::string_view) {}));
+  EXPECT_FALSE(vesk::core::read_ini_lines("Vesk.ini", [](std::string_view) {}));
   EXPECT_EQ(cap.err, "\"Vesk.ini\" not found.\n\n");
 }
 

@@ -18,8 +18,8 @@
 #include "releases/r185/config.h"
 #include "releases/r185/egbb.h"
 #include "releases/r185/position.h"
-#include "search/egbb.h"
-#include "shell/chess.h"
+#include "releases/r200/egbb.h"
+#include "releases/r200/chess.h"
 
 namespace vp = vesk::platform;
 namespace r200 = vesk::r200;

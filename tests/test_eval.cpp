@@ -2,11 +2,11 @@
 // fresh tables.
 #include <gtest/gtest.h>
 
-#include "board/position.h"
+#include "releases/r200/position.h"
 #include "core/bits.h"
 #include "core/fen.h"
 #include "core/tables.h"
-#include "search/eval.h"
+#include "releases/r200/eval.h"
 
 namespace core = vesk::core;
 namespace r200 = vesk::r200;

@@ -46,8 +46,8 @@
 #include <string>
 #include <vector>
 
-#include "board/movegen.h"
-#include "board/position.h"
+#include "releases/r200/movegen.h"
+#include "releases/r200/position.h"
 #include "core/bits.h"
 #include "core/fen.h"
 #include "core/tables.h"
@@ -55,9 +55,9 @@
 #include "releases/r194a/hash_table.h"
 #include "releases/r194a/material.h"
 #include "releases/r194a/position.h"
-#include "search/eval.h"
-#include "search/hash_table.h"
-#include "search/material.h"
+#include "releases/r200/eval.h"
+#include "releases/r200/hash_table.h"
+#include "releases/r200/material.h"
 #include "tests/eval_mirror.h"
 #include "tests/random_games.h"
 

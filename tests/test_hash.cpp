@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "search/hash_table.h"
+#include "releases/r200/hash_table.h"
 
 namespace core = vesk::core;
 namespace r200 = vesk::r200;

@@ -13,7 +13,7 @@
 
 #include "platform/input.h"
 #include "platform/output.h"
-#include "shell/line_io.h"
+#include "releases/r200/line_io.h"
 
 namespace vp = vesk::platform;
 namespace r200 = vesk::r200;
@@ -24,7 +24,6 @@ class LineIo : public ::testing::Test {
  protected:
   void TearDown() override {
     vp::reset_input();
-    r200::reset_line_io_state();
   }
 };
 
@@ -193,13 +192,6 @@ TEST_F(LineIo, SendWritesOneFlushedLine) {
 TEST_F(LineIo, FatalWritesToStandardErrorAndExitsWithOne) {
   EXPECT_EXIT(r200::fatal("cannot open %s (%d)\n", "book.bin", 2), ::testing::ExitedWithCode(1),
               "^cannot open book.bin \\(2\\)\n$");
-}
-
-TEST_F(LineIo, UciModeIsProcessWideAndResettable) {
-  r200::uci_mode = true;
-  EXPECT_TRUE(vesk::shell::uci_mode);
-  r200::reset_line_io_state();
-  EXPECT_FALSE(r200::uci_mode);
 }
 
 // --- A child reading a pipe as its standard input -------------------------

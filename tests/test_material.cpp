@@ -1,12 +1,12 @@
 // Material table and endgame classification of release 2.00.
 #include <gtest/gtest.h>
 
-#include "board/position.h"
+#include "releases/r200/position.h"
 #include "core/bits.h"
 #include "core/fen.h"
 #include "core/tables.h"
-#include "search/eval.h"
-#include "search/material.h"
+#include "releases/r200/eval.h"
+#include "releases/r200/material.h"
 
 namespace core = vesk::core;
 namespace r200 = vesk::r200;

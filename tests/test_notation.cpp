@@ -1,10 +1,10 @@
 // Move text, SAN, playing moves from text, repetition and game end (release 2.00).
 #include <gtest/gtest.h>
 
-#include "board/gameend.h"
+#include "releases/r200/gameend.h"
 #include "board_test_util.h"
 #include "platform/output.h"
-#include "shell/chess.h"
+#include "releases/r200/chess.h"
 
 using namespace vesk::r200;
 using vesk::testing::play_moves;

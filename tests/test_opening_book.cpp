@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "board/notation.h"
+#include "releases/r200/notation.h"
 #include "core/bits.h"
 #include "core/fen.h"
 #include "core/opening_book_legal.h"
@@ -19,9 +19,9 @@
 #include "releases/r194a/chess.h"
 #include "releases/r194a/notation.h"
 #include "releases/r194a/search.h"
-#include "shell/chess.h"
-#include "shell/config.h"
-#include "shell/opening_book.h"
+#include "releases/r200/chess.h"
+#include "releases/r200/config.h"
+#include "releases/r200/opening_book.h"
 
 namespace fs = std::filesystem;
 namespace vp = vesk::platform;
@@ -343,7 +343,7 @@ TEST(BookLegality, BothPositionFormsRunTheLookupForLegalMovesOnly) {
     const u64 key200 = e200.pos->hash_key;
     int runs = 0;
     u64 seen = 0;
-    EXPECT_EQ(vesk::shell::with_legal_book_move(*e200.pos, m200, [&] {
+    EXPECT_EQ(vesk::core::with_legal_book_move(*e200.pos, m200, [&] {
                 ++runs;
                 seen = e200.pos->hash_key;
               }),
@@ -362,7 +362,7 @@ TEST(BookLegality, BothPositionFormsRunTheLookupForLegalMovesOnly) {
     const u64 key194 = e194.pos->hash_key;
     const int ply194 = e194.pos->ply;
     runs = 0;
-    EXPECT_EQ(vesk::shell::with_legal_book_move(*e194.pos, m194, [&] {
+    EXPECT_EQ(vesk::core::with_legal_book_move(*e194.pos, m194, [&] {
                 ++runs;
                 seen = e194.pos->hash_key;
               }),

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "board/notation.h"
+#include "releases/r200/notation.h"
 #include "core/bits.h"
 #include "core/fen.h"
-#include "search/ordering.h"
-#include "shell/chess.h"
+#include "releases/r200/ordering.h"
+#include "releases/r200/chess.h"
 
 namespace r200 = vesk::r200;
 using r200::move_word;

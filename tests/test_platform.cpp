@@ -17,9 +17,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/line_io.h"
+#include "protocol/line_io.h"
 #include "platform/platform.h"
-#include "shell/epd_impl.h"
+#include "protocol/epd.h"
 
 namespace vp = vesk::platform;
 
@@ -373,14 +373,14 @@ TEST_F(PlatformFiles, SuiteThatCannotBeReadIsReportedAndTheEngineGoesOn) {
   for (const std::string& name : {dir_ + "dir", dir_ + "fifo", dir_ + "zero", dir_ + "missing"}) {
     const int got = in_child_within_seconds([&] {
       vp::output_capture cap;
-      const int lines = vesk::shell::load_epd(name.c_str());
+      const int lines = vesk::protocol::load_epd(name.c_str());
       return lines == -1 && cap.out == name + "\ncannot open file: " + name + "\n";
     });
     EXPECT_EQ(got, 1) << name;
   }
   {
     vp::output_capture cap;
-    EXPECT_EQ(vesk::shell::load_epd((dir_ + "plain").c_str()), 1);
+    EXPECT_EQ(vesk::protocol::load_epd((dir_ + "plain").c_str()), 1);
   }
 
   const int fd = ::open((dir_ + "dir").c_str(), O_RDONLY | O_DIRECTORY);
@@ -389,7 +389,7 @@ TEST_F(PlatformFiles, SuiteThatCannotBeReadIsReportedAndTheEngineGoesOn) {
   ASSERT_NE(stream, nullptr);
   char buf[64] = "x";
   const int got = in_child_within_seconds([&] {
-    return !vesk::shell::my_file_read_line(stream, buf, sizeof buf) && std::ferror(stream) != 0 &&
+    return !vesk::protocol::my_file_read_line(stream, buf, sizeof buf) && std::ferror(stream) != 0 &&
            buf[0] == '\0';
   });
   EXPECT_EQ(got, 1);

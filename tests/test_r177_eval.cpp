@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "board/movegen.h"
-#include "board/position.h"
+#include "releases/r200/movegen.h"
+#include "releases/r200/position.h"
 #include "core/fen.h"
 #include "core/tables.h"
 #include "platform/output.h"

@@ -459,7 +459,7 @@ TEST(PgnTagValue, FindsTheNamedTagOutsideQuotes) {
   };
   for (const Case& c : cases) {
     std::string value = "unchanged";
-    EXPECT_EQ(vesk::shell::pgn_tag_value(c.line, c.name, &value), c.found) << c.line;
+    EXPECT_EQ(vesk::core::pgn_tag_value(c.line, c.name, &value), c.found) << c.line;
     if (c.found) {
       EXPECT_EQ(value, c.value) << c.line;
     }
@@ -581,11 +581,11 @@ TEST_F(R185Book, RealPgnFromDebian) {
       f, board, [](const r185::pgn_game_tags&) -> long { return 100000; }, [&] { board.start(); },
       [&](u32, u64, u64) { return ++replayed > 0; });
   std::rewind(f);
-  vesk::shell::pgn_reader reader(f);
+  vesk::core::pgn_reader reader(f);
   for (;;) {
-    const vesk::shell::pgn_item item = reader.next();
-    if (item.kind == vesk::shell::pgn_item_kind::end_of_file) break;
-    words += item.kind == vesk::shell::pgn_item_kind::move;
+    const vesk::core::pgn_item item = reader.next();
+    if (item.kind == vesk::core::pgn_item_kind::end_of_file) break;
+    words += item.kind == vesk::core::pgn_item_kind::move;
   }
   std::fclose(f);
   EXPECT_EQ(replayed, words);

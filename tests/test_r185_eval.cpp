@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/fen.h"
-#include "board/movegen.h"
-#include "board/position.h"
+#include "releases/r200/movegen.h"
+#include "releases/r200/position.h"
 #include "core/tables.h"
 #include "platform/output.h"
 #include "releases/r185/config.h"

@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "board/gameend.h"
+#include "releases/r200/gameend.h"
 #include "core/tables.h"
 #include "platform/output.h"
 #include "releases/r177/chess.h"

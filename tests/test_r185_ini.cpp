@@ -18,7 +18,7 @@
 namespace fs = std::filesystem;
 namespace vp = vesk::platform;
 namespace r185 = vesk::r185;
-namespace sh = vesk::shell;
+namespace sh = vesk::core;
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <tuple>
 #include <vector>
 
-#include "board/movegen.h"
-#include "board/notation.h"
-#include "board/position.h"
+#include "releases/r200/movegen.h"
+#include "releases/r200/notation.h"
+#include "releases/r200/position.h"
 #include "board_test_util.h"
 #include "core/fen.h"
 #include "core/tables.h"

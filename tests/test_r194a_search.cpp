@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "board/position.h"
+#include "releases/r200/position.h"
 #include "core/fen.h"
-#include "core/line_io.h"
+#include "protocol/line_io.h"
 #include "core/polling.h"
 #include "core/tables.h"
 #include "platform/input.h"
@@ -24,7 +24,7 @@
 #include "releases/r194a/material.h"
 #include "releases/r194a/ordering.h"
 #include "releases/r194a/search.h"
-#include "search/eval.h"
+#include "releases/r200/eval.h"
 #include "core/hash_table.h"
 #include "core/material.h"
 #include "core/search_state.h"
@@ -586,7 +586,7 @@ TEST_F(R194aSearch, ThinkingLinesForBothProtocols) {
   r::print_pv(*engine);
   EXPECT_EQ(out, "info depth 5 seldepth 9 score cp -35 time 0 nodes 5000000000 pv e2e4 e7e5\n");
   out.clear();
-  vesk::shell::uci_mode = false;
+  r::search_vars.report = vesk::core::report_mode::plain;
   r::print_pv(*engine);
   EXPECT_EQ(out, " 5   -35      0 5000000000 e2e4 e7e5\n");
   char small[100];

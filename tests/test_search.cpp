@@ -12,11 +12,11 @@
 #include "core/hash_table.h"
 #include "core/material.h"
 #include "core/polling.h"
-#include "search/search.h"
+#include "releases/r200/search.h"
 #include "core/search_state.h"
-#include "core/thinking.h"
-#include "shell/chess.h"
-#include "core/line_io.h"
+#include "protocol/thinking.h"
+#include "releases/r200/chess.h"
+#include "protocol/line_io.h"
 
 using namespace vesk::r200;
 using vesk::testing::sq;
@@ -37,7 +37,7 @@ TEST(Thinking, MateDistance) {
     int score, moves;
   } rows[] = {{29997, 2}, {29999, 1}, {-29998, -1}, {-29996, -2}, {29744, 0},
               {29745, 128}, {-29744, 0}, {-29745, -127}, {0, 0}};
-  for (const auto& r : rows) EXPECT_EQ(mate_distance(r.score), r.moves) << r.score;
+  for (const auto& r : rows) EXPECT_EQ(vesk::protocol::mate_distance(r.score), r.moves) << r.score;
 }
 
 TEST(Thinking, PvText) {
@@ -71,12 +71,12 @@ TEST_F(Search, ThinkingLinesForBothProtocols) {
   search_vars.result.bound = result_none;
   print_pv(engine);
   EXPECT_EQ(out, "");
-  uci_mode = false;
+  search_vars.report = vesk::core::report_mode::plain;
   print_pv(engine);
   EXPECT_EQ(out, "   5    -35        0   5000000000 e2e4\n");
   // No current-move line in the first second.
   out.clear();
-  uci_mode = true;
+  search_vars.report = vesk::core::report_mode::uci;
   print_currmove();
   EXPECT_EQ(out, "");
 }
@@ -167,7 +167,7 @@ TEST_F(Search, PeriodicInfoOncePerSecondUnderUciOnly) {
   clock.advance(0.2);
   uci_periodic_info();
   EXPECT_EQ(out, "");
-  uci_mode = false;
+  search_vars.report = vesk::core::report_mode::plain;
   clock.advance(5);
   uci_periodic_info();
   EXPECT_EQ(out, "");
@@ -216,7 +216,7 @@ TEST(SearchState, ResetKeepsXboardLimitsAndClearsUciLimits) {
   std::string sink;
   vesk::platform::set_output_capture(&sink, &sink);
   for (bool uci_side : {false, true}) {
-    uci_mode = uci_side;
+    search_vars.report = uci_side ? vesk::core::report_mode::uci : vesk::core::report_mode::plain;
     search_vars.limits.fixed_depth = 1;
     search_vars.limits.depth_limit = 6;
     search_vars.limits.time_limited = 1;
@@ -230,7 +230,7 @@ TEST(SearchState, ResetKeepsXboardLimitsAndClearsUciLimits) {
     EXPECT_EQ(search_vars.limits.analyse, 0);
     EXPECT_EQ(search_vars.nodes, 0u);
   }
-  uci_mode = false;
+  search_vars.report = vesk::core::report_mode::plain;
   vesk::platform::set_output_capture(nullptr, nullptr);
 }
 

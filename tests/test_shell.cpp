@@ -8,7 +8,7 @@
 #include "board_test_util.h"
 #include "platform/output.h"
 #include "releases/r194a/shell.h"
-#include "shell/r200_shell.h"
+#include "releases/r200/shell.h"
 
 namespace {
 
@@ -95,36 +95,36 @@ TEST(XboardRows, OpponentsMoveRunsAtOnceForThePonderSearchAndNotAfterTheGame) {
 // ------------------------------------------------------------ UCI and clocks
 
 TEST(TimeRules, UciGo) {
-  using vesk::shell::go_times;
+  using vesk::r194a_200::go_times;
   const double factor = vesk::r200::description.uci_hard_factor;
   bool limited;
   double soft, hard;
   go_times t;
   t.own_time = 60;
-  vesk::shell::go_time_limits(t, factor, &limited, &soft, &hard);
+  vesk::r194a_200::go_time_limits(t, factor, &limited, &soft, &hard);
   EXPECT_TRUE(limited);
   EXPECT_NEAR(soft, 56.0 / 30, 1e-9);
   EXPECT_NEAR(hard, 14.0, 1e-9);
   t.ponder_option = true;
-  vesk::shell::go_time_limits(t, factor, &limited, &soft, &hard);
+  vesk::r194a_200::go_time_limits(t, factor, &limited, &soft, &hard);
   EXPECT_NEAR(soft, 56.0 / 30 * 1.25, 1e-9);
   go_times m;
   m.movetime = 2.0;
-  vesk::shell::go_time_limits(m, factor, &limited, &soft, &hard);
+  vesk::r194a_200::go_time_limits(m, factor, &limited, &soft, &hard);
   EXPECT_DOUBLE_EQ(soft, 10.0);
   EXPECT_DOUBLE_EQ(hard, 2.0);
   go_times none;
-  vesk::shell::go_time_limits(none, factor, &limited, &soft, &hard);
+  vesk::r194a_200::go_time_limits(none, factor, &limited, &soft, &hard);
   EXPECT_FALSE(limited);
   go_times tiny;
   tiny.own_time = 0.5;  // less than the safety second
-  vesk::shell::go_time_limits(tiny, factor, &limited, &soft, &hard);
+  vesk::r194a_200::go_time_limits(tiny, factor, &limited, &soft, &hard);
   EXPECT_EQ(soft, 0);
   EXPECT_EQ(hard, 0);
   // 1.94a's hard limit may take half of the total.
   go_times both;
   both.own_time = 60;
-  vesk::shell::go_time_limits(both, vesk::r194a::description.uci_hard_factor, &limited, &soft,
+  vesk::r194a_200::go_time_limits(both, vesk::r194a::description.uci_hard_factor, &limited, &soft,
                               &hard);
   EXPECT_NEAR(soft, 56.0 / 30, 1e-4);
   EXPECT_NEAR(hard, 28.0, 1e-9);
@@ -133,11 +133,11 @@ TEST(TimeRules, UciGo) {
 TEST(TimeRules, XboardClock) {
   const double factor = vesk::r200::description.xboard_hard_factor;
   double soft, hard;
-  vesk::shell::xb_time_limits(300, 0, 40, 0, factor, &soft, &hard);
+  vesk::r194a_200::xb_time_limits(300, 0, 40, 0, factor, &soft, &hard);
   EXPECT_NEAR(soft, 7.1, 1e-9);
   EXPECT_NEAR(hard, 71.0, 1e-9);
   // Before any "level": thirty moves per control.
-  vesk::shell::xb_time_limits(300, 0, 0, 0, factor, &soft, &hard);
+  vesk::r194a_200::xb_time_limits(300, 0, 0, 0, factor, &soft, &hard);
   EXPECT_NEAR(soft, 284.0 / 30, 1e-9);
 }
 

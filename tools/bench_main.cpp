@@ -14,7 +14,7 @@
 #include "releases/r177/search.h"
 #include "releases/r185/search.h"
 #include "releases/r194a/search.h"
-#include "search/bench.h"
+#include "releases/r200/bench.h"
 
 int main(int argc, char** argv) {
   std::string release = "200";

@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "board/perft.h"
+#include "releases/r200/perft.h"
 #include "core/perft_walk.h"
 #include "releases/r177/chess.h"
 #include "releases/r185/chess.h"
 #include "releases/r185/movegen.h"
 #include "releases/r194a/chess.h"
-#include "shell/chess.h"
+#include "releases/r200/chess.h"
 
 namespace vesk::tools {
 

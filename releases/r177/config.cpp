@@ -24,10 +24,10 @@ bool is(const ini_key& k, const char* name) { return std::strcmp(k.name, name) =
 std::vector<ini_key> make_ini_table(const ini_release& release) {
   std::vector<ini_key> table;
   for (ini_key k : r185::ini_table()) {
-    if (k.kind == shell::ini_kind::real) continue;  // no scale factors here
+    if (k.kind == core::ini_kind::real) continue;  // no scale factors here
     // Piece values and weights refuse 0; the switches stay 0 or 1, and the
     // hash size and resign value keep their own ranges.
-    if (k.kind == shell::ini_kind::integer && k.ranged && k.low == 0 &&
+    if (k.kind == core::ini_kind::integer && k.ranged && k.low == 0 &&
         !is(k, "permanent_brain") && !is(k, "book_on"))
       k.low = 1;
     for (const default_change& c : changed_defaults)
@@ -45,13 +45,13 @@ std::vector<ini_key> make_ini_table(const ini_release& release) {
 void store_defaults(std::span<const ini_key> table, ini_weights& w, std::int32_t piece_value[7]) {
   // The scale factors, which nothing here reads, hold 1: no scaling.
   w.material_scaler = w.pawns_scaler = w.safety_scaler = w.positional_scaler = 1.0f;
-  shell::set_ini_defaults(table, w);
+  core::set_ini_defaults(table, w);
   r185::copy_piece_values(w, piece_value);
 }
 
 int load_settings(std::span<const ini_key> table, ini_weights& w, std::int32_t piece_value[7]) {
   store_defaults(table, w, piece_value);
-  const bool found = shell::read_ini_table(ini_file_name, table, w);
+  const bool found = core::read_ini_table(ini_file_name, table, w);
   r185::copy_piece_values(w, piece_value);
   return found ? 1 : 0;
 }

@@ -21,7 +21,7 @@
 namespace vesk::r177 {
 
 using ini_weights = r185::ini_weights;
-using ini_key = shell::ini_key<ini_weights>;
+using ini_key = core::ini_key<ini_weights>;
 using r185::ini_file_name;
 
 // What one release sets apart in the shared table.

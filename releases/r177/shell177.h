@@ -25,7 +25,7 @@ inline constexpr shell_description description_177{
     .suites = r185::epd_suites_185,
     // As 1.85's runner, with 1,001 line slots.
     .epd = [] {
-      shell::epd_rules r = r185::description_185.epd;
+      protocol::epd_rules r = r185::description_185.epd;
       r.max_lines = 1000;
       return r;
     }(),

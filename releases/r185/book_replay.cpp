@@ -30,28 +30,28 @@ pgn_game_tags::result_kind result_of(std::string_view value) {
 
 }  // namespace
 
-pgn_game_tags read_game_tags(shell::pgn_reader& pgn) {
+pgn_game_tags read_game_tags(core::pgn_reader& pgn) {
   pgn_game_tags tags;
   std::string value;
-  while (pgn.peek().kind == shell::pgn_item_kind::tag_line) {
+  while (pgn.peek().kind == core::pgn_item_kind::tag_line) {
     const std::string line = pgn.next().text;
     tags.has_tags = true;
-    if (shell::pgn_tag_value(line, "Result", &value)) tags.result = result_of(value);
-    if (shell::pgn_tag_value(line, "PlyCount", &value)) {
+    if (core::pgn_tag_value(line, "Result", &value)) tags.result = result_of(value);
+    if (core::pgn_tag_value(line, "PlyCount", &value)) {
       tags.has_ply_count = true;
       tags.ply_count = leading_number(value);
     }
-    if (shell::pgn_line_has_tag(line, "FEN")) tags.has_setup = true;
+    if (core::pgn_line_has_tag(line, "FEN")) tags.has_setup = true;
   }
   return tags;
 }
 
-void skip_game_moves(shell::pgn_reader& pgn) {
+void skip_game_moves(core::pgn_reader& pgn) {
   for (;;) {
-    const shell::pgn_item_kind kind = pgn.peek().kind;
-    if (kind == shell::pgn_item_kind::end_of_file || kind == shell::pgn_item_kind::tag_line) return;
+    const core::pgn_item_kind kind = pgn.peek().kind;
+    if (kind == core::pgn_item_kind::end_of_file || kind == core::pgn_item_kind::tag_line) return;
     pgn.next();
-    if (kind == shell::pgn_item_kind::game_end) return;
+    if (kind == core::pgn_item_kind::game_end) return;
   }
 }
 

@@ -46,10 +46,10 @@ struct pgn_game_tags {
 };
 
 // Reads the tag lines at the reader's place (those of the next game).
-pgn_game_tags read_game_tags(shell::pgn_reader& pgn);
+pgn_game_tags read_game_tags(core::pgn_reader& pgn);
 
 // Reads the rest of the current game (its moves, up to its end) unused.
-void skip_game_moves(shell::pgn_reader& pgn);
+void skip_game_moves(core::pgn_reader& pgn);
 
 // Replays the moves of the current game (its tags already read) on the
 // board: start() at the first word of its moves, then each move word played
@@ -59,20 +59,20 @@ void skip_game_moves(shell::pgn_reader& pgn);
 // reading stops at once and false is returned (the caller reads no further).
 // True when the game was read to its end.
 template <class Board, class OnStart, class OnMove>
-bool replay_game_moves(shell::pgn_reader& pgn, Board& board, long max_plies, OnStart&& start,
+bool replay_game_moves(core::pgn_reader& pgn, Board& board, long max_plies, OnStart&& start,
                        OnMove&& on_move) {
-  using shell::pgn_item_kind;
+  using core::pgn_item_kind;
   bool started = false;
   bool replaying = max_plies > 0;
   long plies = 0;
   for (;;) {
-    const shell::pgn_item& item = pgn.peek();
+    const core::pgn_item& item = pgn.peek();
     if (item.kind == pgn_item_kind::end_of_file || item.kind == pgn_item_kind::tag_line) return true;
     if (item.kind == pgn_item_kind::game_end) {
       pgn.next();
       return true;
     }
-    const shell::pgn_item word = pgn.next();
+    const core::pgn_item word = pgn.next();
     if (!started) {
       started = true;
       start();
@@ -96,7 +96,7 @@ bool replay_game_moves(shell::pgn_reader& pgn, Board& board, long max_plies, OnS
 template <class Board, class PliesFor, class OnStart, class OnMove>
 bool replay_book_games(std::FILE* file, Board& board, PliesFor&& plies_for, OnStart&& start,
                        OnMove&& on_move) {
-  shell::pgn_reader pgn(file);
+  core::pgn_reader pgn(file);
   while (!pgn.at_end()) {
     const pgn_game_tags tags = read_game_tags(pgn);
     const long plies = plies_for(tags);

@@ -5,14 +5,14 @@ namespace vesk::r185 {
 namespace {
 
 using W = ini_weights;
-using shell::any_int_key;
-using shell::int_key;
-using shell::real_key;
-using shell::word_key;
+using core::any_int_key;
+using core::int_key;
+using core::real_key;
+using core::word_key;
 
 // A key that another key begins with comes after it (pawn_duo after
 // pawn_duo_seven_rank, pawn_backward after pawn_backward_on_opened_file).
-const shell::ini_key<W> keys[] = {
+const core::ini_key<W> keys[] = {
     int_key("pawn_value", &W::pawn_value, 100, 0, 500),
     int_key("knight_value", &W::knight_value, 325, 0, 500),
     int_key("bishop_value", &W::bishop_value, 325, 0, 500),
@@ -93,7 +93,7 @@ const shell::ini_key<W> keys[] = {
 
 ini_weights defaults() {
   ini_weights w{};
-  shell::set_ini_defaults(std::span<const shell::ini_key<W>>(keys), w);
+  core::set_ini_defaults(std::span<const core::ini_key<W>>(keys), w);
   return w;
 }
 
@@ -102,7 +102,7 @@ ini_weights defaults() {
 ini_weights weights = defaults();
 std::int32_t piece_value[7] = {0, 100, 325, 325, 500, 975, 10000};
 
-std::span<const shell::ini_key<ini_weights>> ini_table() { return keys; }
+std::span<const core::ini_key<ini_weights>> ini_table() { return keys; }
 
 void copy_piece_values(const ini_weights& w, std::int32_t out[7]) {
   out[0] = 0;
@@ -115,13 +115,13 @@ void copy_piece_values(const ini_weights& w, std::int32_t out[7]) {
 }
 
 void set_ini_defaults() {
-  shell::set_ini_defaults(ini_table(), weights);
+  core::set_ini_defaults(ini_table(), weights);
   copy_piece_values(weights, piece_value);
 }
 
 int read_ini() {
   set_ini_defaults();
-  const bool found = shell::read_ini_table(ini_file_name, ini_table(), weights);
+  const bool found = core::read_ini_table(ini_file_name, ini_table(), weights);
   copy_piece_values(weights, piece_value);
   return found ? 1 : 0;
 }

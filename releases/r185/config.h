@@ -105,7 +105,7 @@ extern std::int32_t piece_value[7];
 inline constexpr const char* ini_file_name = "Vesk.ini";
 
 // The key table, in matching order.
-std::span<const shell::ini_key<ini_weights>> ini_table();
+std::span<const core::ini_key<ini_weights>> ini_table();
 
 // The piece-value table (none, pawn .. king) from the six *_value settings;
 // releases 1.73 and 1.77 fill theirs from their own settings the same way.

@@ -33,7 +33,7 @@
 #include "releases/r185/polling.h"
 #include "releases/r185/shell_release.h"
 #include "releases/r185/uci.h"
-#include "shell/command_table.h"
+#include "protocol/command_table.h"
 
 namespace vesk::r185 {
 
@@ -47,7 +47,7 @@ struct console_line {
 template <class E>
 using console_handler = void (*)(console_line<E>&);
 template <class E>
-using console_table = shell::command_table<console_handler<E>>;
+using console_table = protocol::command_table<console_handler<E>>;
 
 namespace console_detail {
 
@@ -178,7 +178,7 @@ console_table<E> make_console_commands() {
   using B = shell_for<E>;
   using P = position_of<E>;
   using L = console_line<E>;
-  using shell::match;
+  using protocol::match;
   using namespace console_detail;
   const auto ignored = [](L&) {};
   console_table<E> t{

@@ -34,7 +34,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/thinking.h"
+#include "protocol/thinking.h"
 #include "platform/output.h"
 #include "releases/r185/clock.h"
 #include "releases/r185/search_shared.h"

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "core/bits.h"
-#include "core/line_io.h"
+#include "protocol/line_io.h"
 #include "platform/input.h"
 #include "platform/output.h"
 #include "releases/r185/console.h"
@@ -42,7 +42,7 @@ void main_loop(E& e) {
   while (s.quit_requested == 0) {
     std::string line;
     std::size_t length = 0;
-    if (!platform::read_line_limited(line, shell::stdin_line_size - 1, &length)) std::exit(0);
+    if (!platform::read_line_limited(line, protocol::stdin_line_size - 1, &length)) std::exit(0);
     if (length == 0) {
       s.game_over = 1;
       s.quit_requested = 1;

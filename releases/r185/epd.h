@@ -15,7 +15,7 @@
 #include "platform/output.h"
 #include "releases/r185/newgame.h"
 #include "releases/r185/shell_release.h"
-#include "shell/epd_impl.h"
+#include "protocol/epd.h"
 
 namespace vesk::r185 {
 
@@ -27,7 +27,7 @@ template <class E>
 struct epd_binding {
   using engine = E;
   using move_type = move_word;
-  static constexpr shell::epd_rules epd = shell_for<E>::about.epd;
+  static constexpr protocol::epd_rules epd = shell_for<E>::about.epd;
 
   // The position, an empty move stack, cleared tables and the limits of an
   // EPD search; false (the board as it was) for fields that are no
@@ -74,7 +74,7 @@ void run_epd_command(E& e, const char* windows_path) {
   if (e.clock.time_left[0] == 0 || e.clock.time_left[1] == 0)
     e.clock.time_left[0] = e.clock.time_left[1] = epd_default_ms;
   const i32 start = get_time_ms();
-  shell::run_suite<epd_binding<E>>(e, windows_path);
+  protocol::run_suite<epd_binding<E>>(e, windows_path);
   platform::out_printf("\n%d ms\n", ms_since(start));
 }
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <type_traits>
 
-#include "board/gameend.h"
+#include "releases/r200/gameend.h"
 #include "platform/output.h"
 #include "releases/r185/movegen.h"
 #include "releases/r185/release_rules.h"

@@ -1,6 +1,6 @@
 #include "releases/r185/notation.h"
 
-#include "board/notation.h"
+#include "releases/r200/notation.h"
 
 namespace vesk::r185 {
 

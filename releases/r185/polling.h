@@ -11,7 +11,7 @@
 // a new game leaves, UCI "go depth"): a depth limit only switches the time
 // stop off.  End of input ends the process with exit code 0.
 //
-// check_command: a table of commands (shell::command_table; word, prefix
+// check_command: a table of commands (protocol::command_table; word, prefix
 // or move-text match, handler), the first row that takes the line wins; a
 // line no row takes is dropped.  A release changes rows through its
 // binding's thinking_commands(table).  What a command may not do on the
@@ -25,7 +25,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/line_io.h"
+#include "protocol/line_io.h"
 #include "core/notation.h"
 #include "platform/input.h"
 #include "platform/output.h"
@@ -33,7 +33,7 @@
 #include "releases/r185/search_rules.h"
 #include "releases/r185/shell_state.h"
 #include "releases/r185/think_state.h"
-#include "shell/command_table.h"
+#include "protocol/command_table.h"
 
 namespace vesk::r185 {
 
@@ -49,7 +49,7 @@ struct thinking_line {
 template <class E>
 using thinking_handler = void (*)(thinking_line<E>&);
 template <class E>
-using thinking_table = shell::command_table<thinking_handler<E>>;
+using thinking_table = protocol::command_table<thinking_handler<E>>;
 
 // The side whose clock the engine moves by: the side it plays, or the side
 // to move while it plays none.
@@ -141,7 +141,7 @@ template <class E>
 thinking_table<E> make_thinking_commands() {
   using R = release_for<E>;
   using L = thinking_line<E>;
-  using shell::match;
+  using protocol::match;
   using namespace thinking_detail;
   thinking_table<E> t{
       {"time", match::prefix,
@@ -292,7 +292,7 @@ int check_input(E& e) {
     if (platform::input_available() != 0) {
       std::string line;
       std::size_t length = 0;
-      if (!platform::read_line_limited(line, shell::stdin_line_size - 1, &length)) std::exit(0);
+      if (!platform::read_line_limited(line, protocol::stdin_line_size - 1, &length)) std::exit(0);
       if (!line.empty() && line[0] == '.') {
         if (rules.poll == poll_form::check_input) {
           platform::out_printf(" check_input -- time_used / 10 %d seconds\n", used / 10);

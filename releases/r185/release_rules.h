@@ -30,7 +30,7 @@
 //   static core::game_end resigned(const Engine&)      tested before the draws
 //   static core::game_end lost_on_time(const Engine&)  tested after the draws
 #pragma once
-#include "board/gameend.h"
+#include "releases/r200/gameend.h"
 #include "core/perft_walk.h"
 #include "releases/r194a/move.h"
 #include "releases/r194a/notation.h"

@@ -9,7 +9,7 @@
 //              do_command, then (outside UCI) the play state machine and
 //              the console prompt or the delayed "pong".
 //   console.h  do_command: the console and xboard interpreter, a
-//              shell::command_table of rows (word, exact / prefix /
+//              protocol::command_table of rows (word, exact / prefix /
 //              move-text match, handler) tried in order, the first match
 //              winning; in UCI mode every line goes to UCI_command.
 //   play.h     state_machine: Waiting / Calculating / Pondering; searches,
@@ -69,7 +69,7 @@
 #pragma once
 #include <span>
 
-#include "shell/epd_impl.h"
+#include "protocol/epd.h"
 
 namespace vesk::r185 {
 
@@ -88,7 +88,7 @@ struct shell_description {
   // "test n", 1 <= n <= size(), as Windows paths.
   std::span<const char* const> suites;
   // The EPD runner's values for this release.
-  shell::epd_rules epd;
+  protocol::epd_rules epd;
   // UCI identification: "id author ..." and the Hash option with its range.
   const char* uci_author;
   int uci_hash_default;

@@ -114,7 +114,7 @@ void await_stop(E& e) {
   while (v.pondering != 0 && R::shell().quit_requested == 0) {
     std::string line;
     std::size_t length = 0;
-    if (!platform::read_line_limited(line, shell::stdin_line_size - 1, &length)) std::exit(0);
+    if (!platform::read_line_limited(line, protocol::stdin_line_size - 1, &length)) std::exit(0);
     int stop = 0;
     check_command(e, line.c_str(), &stop);
   }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/line_io.h"
+#include "protocol/line_io.h"
 #include "platform/file.h"
 #include "platform/input.h"
 #include "platform/output.h"
@@ -190,8 +190,8 @@ class dialogue_input {
       if (!rest.empty() && rest.back() == '\n') rest.pop_back();
       return rest;
     }
-    std::vector<char> buffer(static_cast<size_t>(shell::stdin_line_size), '\0');
-    shell::read_stdin_line(buffer.data());
+    std::vector<char> buffer(static_cast<size_t>(protocol::stdin_line_size), '\0');
+    protocol::read_stdin_line(buffer.data());
     return std::string(buffer.data());
   }
 

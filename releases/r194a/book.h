@@ -85,7 +85,7 @@ move_word choose_book_move(P& p, move_stack& stack, const book_move_record* reco
   for (int i = stack.list_idx[0]; i < end; ++i) {
     const move_word m = stack.moves[i].move;
     std::int16_t w = 0;
-    shell::with_legal_book_move(
+    core::with_legal_book_move(
         p, m, [&] { w = probe_book(records, count, before, book_key(p.hash_key, p.side)); });
     if (w > 0 && n < book_candidates_max) found[n++] = book_candidate{m, w};
   }

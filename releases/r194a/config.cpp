@@ -17,12 +17,12 @@ void reset_ini_settings() {
 
 bool read_ini() {
   set_ini_defaults();
-  return shell::read_ini_lines("Vesk194.ini", [](std::string_view line) {
-    if (shell::ini_key_is(line, "hash_size")) {
-      const long long v = shell::ini_number(line);
+  return core::read_ini_lines("Vesk194.ini", [](std::string_view line) {
+    if (core::ini_key_is(line, "hash_size")) {
+      const long long v = core::ini_number(line);
       if (v >= 8 && v <= 512) hash_size = static_cast<int>(v);
-    } else if (shell::ini_key_is(line, "egbb_path")) {
-      const std::string word = shell::ini_word(line);
+    } else if (core::ini_key_is(line, "egbb_path")) {
+      const std::string word = core::ini_word(line);
       if (word.empty()) return;
       egbb_path = word;
       platform::out_printf("egbb path: %s\n", egbb_path.c_str());

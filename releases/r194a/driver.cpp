@@ -85,16 +85,16 @@ bool pv_to_string(const chess& engine, char* buffer, int size) {
   int n = engine.pv_length[0];
   if (n < 0) n = 0;
   if (n > max_ply) n = max_ply;
-  return core::pv_to_string(engine.pv[0], n, move2str, buffer, size);
+  return protocol::pv_to_string(engine.pv[0], n, move2str, buffer, size);
 }
 
 void print_pv(chess& engine) {
   char text[512];
   pv_to_string(engine, text, sizeof text);
-  core::print_pv(search_vars, text, thinking);
+  protocol::print_pv(search_vars, text, thinking);
 }
 
-void print_currmove() { core::print_currmove(search_vars, move_text); }
+void print_currmove() { protocol::print_currmove(search_vars, move_text); }
 
 // ------------------------------------------------------------ driver
 
@@ -162,6 +162,7 @@ core::bench_result bench_search(const char* fen, int depth) {
     alloc_win_table(512);
     pawn_info = pawn_info_record{};
     reset_all_search_vars();
+    search_vars.report = core::report_mode::uci;
     reset_search_state(engine);
     const i32 saved_misses = book_misses;
     book_misses = 3;  // no book

@@ -1,5 +1,5 @@
 // vesk194a: release 1.94a of the engine.
 #include "releases/r194a/shell.h"
-#include "shell/entry_impl.h"
+#include "releases/r194a_200/entry.h"
 
-int main() { vesk::shell::program_entry<vesk::r194a::r194a_shell>::run(); }
+int main() { vesk::r194a_200::program_entry<vesk::r194a::r194a_shell>::run(); }

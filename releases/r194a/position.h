@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "board/piece_values.h"
+#include "releases/r200/piece_values.h"
 #include "core/attacks.h"
 #include "core/board_ops.h"
 #include "core/core_types.h"

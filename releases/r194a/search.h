@@ -10,7 +10,7 @@
 #include "core/bench.h"
 #include "core/egbb.h"
 #include "core/search_state.h"
-#include "core/thinking.h"
+#include "protocol/thinking.h"
 #include "releases/r194a/chess.h"
 #include "core/search_steps.h"
 
@@ -92,8 +92,8 @@ bool check_input(chess& engine);
 // ------------------------------------------------------------ thinking output
 
 // Depth printed one more than stored; xboard lines with milliseconds.
-inline constexpr core::thinking_style thinking{1, true};
-using core::mate_distance;
+inline constexpr protocol::thinking_style thinking{1, true};
+using protocol::mate_distance;
 // pv[0][0] .. pv[0][pv_length[0] - 1] as coordinate moves; false when size < 512.
 bool pv_to_string(const chess& engine, char* buffer, int size);
 void print_pv(chess& engine);

@@ -34,7 +34,7 @@ void r194a_shell::xboard_lazy_init(chess& e) {
   read_ini();
   set_hash_size(hash_size);
   egbb.egbb_loaded = load_egbb_library(egbb_path, core::egbb_cache_bytes) ? 1 : 0;
-  shell::reset_search_and_limits<r194a_shell>(e);
+  r194a_200::reset_search_and_limits<r194a_shell>(e);
   r194a::set_position(e, core::start_fen);
   clear_hash_tables();
   init_win_table();
@@ -89,21 +89,21 @@ void play_san(chess& e, const std::string& line) {
 
 }  // namespace
 
-void r194a_shell::xboard_commands(shell::xboard_table<chess>& table) {
-  using enum shell::match;
+void r194a_shell::xboard_commands(r194a_200::xboard_table<chess>& table) {
+  using enum protocol::match;
   table.replace({"dir", prefix, &show_ray});
   table.replace({"ping", prefix, [](chess&, const std::string& line) {
-                   platform::out_printf("pong %d\n", shell::number_at(line, 5));
+                   platform::out_printf("pong %d\n", r194a_200::number_at(line, 5));
                  }});
   table.replace({"computer", exact,
                  [](chess&, const std::string&) { platform::write_out("Vesk says \"Hi!\"\n"); }});
-  table.replace({"san", prefix, &play_san, shell::row_held_on_position});
+  table.replace({"san", prefix, &play_san, r194a_200::row_held_on_position});
   table.replace({"eval", exact,
                  [](chess& e, const std::string&) {
                    const i32 score = evaluate(*e.pos, -constants.mate, constants.mate);
                    platform::out_printf("score = %d\n", score);
                  },
-                 shell::row_on_position});
+                 r194a_200::row_on_position});
 }
 
 void r194a_shell::create(chess& e, const char* line) {

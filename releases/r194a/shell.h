@@ -8,9 +8,9 @@
 #include "releases/r194a/book.h"
 #include "releases/r194a/chess.h"
 #include "releases/r194a/search.h"
-#include "shell/release.h"
-#include "shell/uci_impl.h"
-#include "shell/xboard_impl.h"
+#include "releases/r194a_200/release.h"
+#include "releases/r194a_200/uci.h"
+#include "releases/r194a_200/xboard.h"
 
 namespace vesk::r194a {
 
@@ -18,7 +18,7 @@ inline constexpr const char* epd_suites[] = {
     "c:\\chess\\epd\\mates.epd",    "c:\\chess\\epd\\datanew.epd",    "c:\\chess\\epd\\wacnew.epd",
     "c:\\chess\\epd\\pawntest.epd", "c:\\chess\\epd\\undermined.epd", "c:\\chess\\epd\\pvs.epd"};
 
-inline constexpr shell::release_description description{
+inline constexpr r194a_200::release_description description{
     .version = "1.94a",
     .author_line = "Quentor Halvik Drusse -- May 27 2009\n",
     .author = "Quentor Halvik Drusse",
@@ -38,7 +38,7 @@ inline constexpr shell::release_description description{
 struct r194a_shell {
   using engine = chess;
   using move_type = move_word;
-  static constexpr const shell::release_description& about = description;
+  static constexpr const r194a_200::release_description& about = description;
 
   static search_state& search() { return search_vars; }
   static void reset_search_state(chess& e) { r194a::reset_search_state(e); }
@@ -62,7 +62,7 @@ struct r194a_shell {
   static bool take_back(chess& e);
   static bool check_game_end(chess& e);
   // "dir", "ping", "computer", "san" and "eval".
-  static void xboard_commands(shell::xboard_table<chess>& table);
+  static void xboard_commands(r194a_200::xboard_table<chess>& table);
   // The material-table statistics.
   static void after_analysis(chess&);
   // Each EPD position starts from a fresh table age and an empty move stack.
@@ -73,8 +73,8 @@ struct r194a_shell {
   static void create(chess& e, const char* line);
 };
 
-using uci_protocol = shell::uci_protocol<r194a_shell>;
-using xboard_protocol = shell::xboard_protocol<r194a_shell>;
+using uci_protocol = r194a_200::uci_protocol<r194a_shell>;
+using xboard_protocol = r194a_200::xboard_protocol<r194a_shell>;
 
 // UCI and xboard state as at program start (for tests).
 void reset_shell_state();

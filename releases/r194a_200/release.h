@@ -1,0 +1,68 @@
+// What the protocol shell of 2.00 and 1.94a (shell/entry_impl.h,
+// shell/uci_impl.h, shell/xboard_impl.h, shell/epd_impl.h) is told about a
+// release.
+//
+// A release supplies one type R with
+// - `about`: its release_description (below): texts, file names, suites and
+//   the constants where the releases differ;
+// - `engine` and `move_type`, and the hooks the shell calls on them (search,
+//   position, moves, output; see shell/r200_shell.h for the list);
+// - optionally, only where it has them: `xboard_commands(table)`, which
+//   changes the rows of the shared xboard command table; `forget_moves` (an
+//   undo stack of its own that a new position empties); `print_key` (the
+//   key after a bare move); `on_set_board` (more to reset when "setboard"
+//   sets a position); `after_analysis`; `before_epd_search`.
+#pragma once
+#include <span>
+
+#include "platform/output.h"
+#include "protocol/command_table.h"
+#include "protocol/epd.h"
+#include "protocol/line_io.h"
+
+namespace vesk::r194a_200 {
+
+// The protocol machinery this shell is written over.
+using protocol::command_table;
+using protocol::match;
+using protocol::read_command_line;
+using protocol::run_suite;
+using protocol::read_line;
+using protocol::send;
+using protocol::split_words;
+using protocol::starts_with;
+using protocol::str_equal;
+
+struct release_description {
+  const char* version;           // "Vesk %s" in the banner, the UCI name and xboard's myname
+  const char* author_line;       // printed under the banner, with its newline
+  const char* author;            // UCI "id author"
+  const char* book_file_option;  // default of the UCI option BookFile (nothing reads it)
+  // The suites of xboard "test N", 1 <= N <= size(), as Windows paths.
+  std::span<const char* const> epd_suites;
+  // Share of the whole time left for the moves to go that the hard limit may
+  // take: under UCI "go" and under xboard "time".
+  double uci_hard_factor;
+  double xboard_hard_factor;
+  int resign_score;                 // xboard: the engine resigns at this score or below
+  unsigned material_table_entries;  // created by the lazy initialisations
+  // Lines a release prints where another prints nothing (nullptr: none).
+  const char* go_time_text;       // UCI "go": own time left, seconds (%g)
+  const char* resign_value_text;  // xboard: the score before resigning (%d)
+  const char* hint_text;          // xboard: the expected reply pondered on (%s)
+  const char* ponder_hit_text;    // xboard: the opponent played the expected reply
+  const char* ponder_miss_text;   // ... or another move
+};
+
+// Prints one of the lines above (a format and its arguments); nothing where
+// the release has none.
+template <class... Args>
+void print_release_line(const char* format, Args... args) {
+  if (format == nullptr) return;
+  if constexpr (sizeof...(Args) == 0)
+    platform::write_out(format);
+  else
+    platform::out_printf(format, args...);
+}
+
+}  // namespace vesk::r194a_200

@@ -1,0 +1,85 @@
+#include "releases/r200/perft.h"
+
+#include <cinttypes>
+#include <cstring>
+
+#include "core/perft_walk.h"
+#include "platform/output.h"
+#include "releases/r200/chess.h"
+
+namespace vesk::r200 {
+
+namespace {
+
+perft_counters g_perft{};
+
+// The 2.00 board as the perft walk sees it: a move list and an undo record
+// per ply.
+struct walker {
+  position& pos;
+  const attack_tables& tables;
+  move_list lists[perft_max_depth];
+  undo_record undo[perft_max_depth];
+
+  int generate(int ply) {
+    tables.gen_captures(&pos, &lists[ply]);
+    return tables.gen_quiets(&pos, &lists[ply]);
+  }
+  u32 move_at(int ply, int i) const { return lists[ply].move[i]; }
+  static core::move_parts fields(u32 m) {
+    core::move_parts f;
+    decode_move(m, &f.from, &f.to, &f.captured, &f.promotion, &f.piece);
+    return f;
+  }
+  bool make(int ply, u32 m) { return pos.make_move(m, &undo[ply]); }
+  void unmake(int ply) { pos.unmake_move(&undo[ply]); }
+  bool may_count_unmade() const { return pos.ply < history_limit; }
+};
+
+}  // namespace
+
+perft_counters& perft_state() { return g_perft; }
+void reset_perft_state() { std::memset(&g_perft, 0, sizeof g_perft); }
+
+void chess::perft_walk(position* p, int depth, int ply) {
+  if (depth <= 0 || ply < 0 || ply >= perft_max_depth) return;
+  if (depth > perft_max_depth - ply) depth = perft_max_depth - ply;
+  walker w{*p, *tables, {}, {}};
+  perft_counters& c = g_perft;
+  auto count = [&c](int at, u32, const core::move_parts& f, bool en_passant) {
+    ++c.moves[at];
+    if (f.captured) ++c.captures[at];
+    if (en_passant) ++c.en_passant[at];
+    if (f.promotion) ++c.promotion[at];
+    if (f.piece == king && ((f.from & 7) - (f.to & 7) == 2 || (f.to & 7) - (f.from & 7) == 2))
+      ++c.castle[at];
+  };
+  core::perft_walk(w, depth, ply, count);
+}
+
+std::string perft_table() {
+  std::string s = "depth          moves   captures en_passant  promotion     castle\n";
+  for (int d = 1; d <= g_perft.depth && d <= perft_max_depth; ++d) {
+    const int i = d - 1;
+    s += platform::format("perft(%d): %10" PRIu64 " %10" PRIu64 " %10" PRIu64 " %10" PRIu64
+                          " %10" PRIu64 "\n",
+                          d, g_perft.moves[i], g_perft.captures[i], g_perft.en_passant[i],
+                          g_perft.promotion[i], g_perft.castle[i]);
+  }
+  return s;
+}
+
+void perft_report() { platform::write_out(perft_table()); }
+
+void chess::perft(int depth) {
+  if (depth < 1 || depth > perft_max_depth) {
+    platform::out_printf("Error (depth must be from 1 to %d): perft %d\n", perft_max_depth, depth);
+    return;
+  }
+  reset_perft_state();
+  g_perft.depth = depth;
+  perft_walk(pos, depth, 0);
+  perft_report();
+}
+
+}  // namespace vesk::r200
