@@ -219,7 +219,7 @@ class release_194a {
     return move;
   }
   bool legal(u32 m) { return vesk::r194a::generated_and_legal(engine->pos, m); }
-  static std::string text(u32 m) { return vesk::r194a::move_text(m); }
+  static std::string text(u32 m) { return vesk::r161_194a::move_text(m); }
   static i32 moves_to_mate(i32 score) { return vesk::protocol::mate_distance(score); }
   static const std::vector<const char*>& bench_positions() {
     return vesk::r194a::bench_positions();
@@ -325,7 +325,7 @@ class release_16ths {
     return move;
   }
   bool legal(u32 m) {
-    vesk::r185::move_stack list(vesk::r194a::max_moves);
+    vesk::r185::move_stack list(vesk::r161_194a::max_moves);
     auto* p = engine->pos;
     vesk::r185::move_generator<P>::all(&list, p, static_cast<int>(p->side), 0);
     bool found = false;
@@ -334,7 +334,7 @@ class release_16ths {
     p->unmake_move();
     return true;
   }
-  static std::string text(u32 m) { return vesk::r194a::move_text(m); }
+  static std::string text(u32 m) { return vesk::r161_194a::move_text(m); }
   // Moves to mate as the thinking lines count them, negative when mated.
   static i32 moves_to_mate(i32 score) {
     const i32 m = (30000 - (score < 0 ? -score : score)) / 2 + 1;

@@ -17,7 +17,7 @@
 #include "platform/output.h"
 #include "releases/r194a/book.h"
 #include "releases/r194a/chess.h"
-#include "releases/r194a/notation.h"
+#include "releases/r161_194a/notation.h"
 #include "releases/r194a/search.h"
 #include "releases/r200/chess.h"
 #include "releases/r200/config.h"
@@ -328,8 +328,8 @@ TEST(BookLegality, BothPositionFormsRunTheLookupForLegalMovesOnly) {
   ASSERT_TRUE(e200.pos->set_board(fen));
   vesk::r194a::chess e194;
   ASSERT_TRUE(vesk::r194a::set_position(e194, fen));
-  vesk::r194a::move_stack stack(256);
-  vesk::r194a::gen_all(&stack, e194.pos, static_cast<int>(e194.pos->side), 0);
+  vesk::r161_194a::move_stack stack(256);
+  vesk::r161_194a::gen_all(&stack, e194.pos, static_cast<int>(e194.pos->side), 0);
   r200::move_list list;
   e200.tables->gen_captures(e200.pos, &list);
   e200.tables->gen_quiets(e200.pos, &list);
@@ -355,9 +355,9 @@ TEST(BookLegality, BothPositionFormsRunTheLookupForLegalMovesOnly) {
     }
     EXPECT_EQ(e200.pos->hash_key, key200) << c.move;
     // 1.94a
-    vesk::r194a::move_word m194 = 0;
+    vesk::r161_194a::move_word m194 = 0;
     for (int i = 0; i < stack.last(0); ++i)
-      if (vesk::r194a::move_text(stack.moves[i].move) == c.move) m194 = stack.moves[i].move;
+      if (vesk::r161_194a::move_text(stack.moves[i].move) == c.move) m194 = stack.moves[i].move;
     ASSERT_NE(m194, 0u) << c.move;
     const u64 key194 = e194.pos->hash_key;
     const int ply194 = e194.pos->ply;
@@ -399,24 +399,24 @@ TEST(R194aBookFileNames, NoRegularFileOrOversizedIsMissingAndTheLoadedBookStays)
   fs::create_directory("dir.bok");
   fs::create_symlink("/dev/zero", "zero.bok");
   ::alarm(20);
-  vesk::r194a::book_move_record* records = nullptr;
+  vesk::r161_194a::book_move_record* records = nullptr;
   vesk::core::i32 count = 0;
   {
     vp::output_capture cap;
-    ASSERT_EQ(vesk::r194a::load_book_file("good.bok", vesk::r194a::book_messages::r194a, records, count), 1);
+    ASSERT_EQ(vesk::r161_194a::load_book_file("good.bok", vesk::r161_194a::book_messages::r194a, records, count), 1);
   }
   for (const std::string name : {"fifo.bok", "dir.bok", "zero.bok", "huge.bok"}) {
-    for (const auto messages : {vesk::r194a::book_messages::r194a, vesk::r194a::book_messages::r173_to_r185}) {
+    for (const auto messages : {vesk::r161_194a::book_messages::r194a, vesk::r161_194a::book_messages::r173_to_r185}) {
       vp::output_capture cap;
-      EXPECT_EQ(vesk::r194a::load_book_file(name.c_str(), messages, records, count), 0) << name;
-      std::string want = messages == vesk::r194a::book_messages::r194a
+      EXPECT_EQ(vesk::r161_194a::load_book_file(name.c_str(), messages, records, count), 0) << name;
+      std::string want = messages == vesk::r161_194a::book_messages::r194a
                              ? "\"" + name + "\" not found.\n"
                              : "Opening binary file \"" + name + "\" not found\n";
       if (name == "huge.bok") want = "book file \"huge.bok\" too large: 178956970 records, at most 5242880\n" + want;
       EXPECT_EQ(cap.err, want) << name;
       EXPECT_EQ(cap.out, "") << name;
       EXPECT_EQ(count, 1) << name;
-      EXPECT_EQ(vesk::r194a::probe_book(records, count, 1, 2), 7) << name;
+      EXPECT_EQ(vesk::r161_194a::probe_book(records, count, 1, 2), 7) << name;
     }
   }
   ::alarm(0);

@@ -13,8 +13,8 @@
 #include "core/tables.h"
 #include "releases/r177/movegen.h"
 #include "releases/r177/position.h"
-#include "releases/r194a/movegen.h"
-#include "releases/r194a/notation.h"
+#include "releases/r161_194a/movegen.h"
+#include "releases/r161_194a/notation.h"
 #include "releases/r194a/position.h"
 
 namespace {
@@ -84,12 +84,12 @@ class R177Gen : public ::testing::Test {
   }
   static Texts texts(const std::vector<u32>& ws) {
     Texts out;
-    for (u32 m : ws) out.push_back(vesk::r194a::move_text(m));
+    for (u32 m : ws) out.push_back(vesk::r161_194a::move_text(m));
     return out;
   }
 
   std::unique_ptr<r::position> pos_ = std::make_unique<r::position>();
-  vesk::r194a::move_stack stack_{vesk::r194a::engine_stack_capacity};
+  vesk::r161_194a::move_stack stack_{vesk::r161_194a::engine_stack_capacity};
 };
 
 // Each list below is worked out by hand from the walking rules.
@@ -149,7 +149,7 @@ TEST_F(R177Gen, GenerationOrder) {
 }
 
 TEST_F(R177Gen, WordsCarryTheFlags) {
-  using vesk::r194a::encode_move;
+  using vesk::r161_194a::encode_move;
   set("r3k2r/8/8/8/3pP3/8/8/R3K2R b KQkq e3 0 1");
   const std::vector<u32> caps = captures(0);
   ASSERT_EQ(caps.size(), 3u);
@@ -234,7 +234,7 @@ class R177GenAgainst194a : public R177Gen {
     for (int side = 0; side <= 1; ++side) {
       std::vector<u32> ours = captures(side), theirs;
       stack_.list_idx[0] = 0;
-      vesk::r194a::gen_captures(&stack_, pos_.get(), side, 0);
+      vesk::r161_194a::gen_captures(&stack_, pos_.get(), side, 0);
       theirs = words(0, stack_.list_idx[1]);
       std::sort(ours.begin(), ours.end());
       std::sort(theirs.begin(), theirs.end());
@@ -243,7 +243,7 @@ class R177GenAgainst194a : public R177Gen {
       ours = quiets(side);
       stack_.list_idx[0] = 0;
       stack_.list_idx[1] = 0;
-      vesk::r194a::gen_quiets(&stack_, pos_.get(), side, 0);
+      vesk::r161_194a::gen_quiets(&stack_, pos_.get(), side, 0);
       theirs = words(0, stack_.list_idx[1]);
       std::sort(ours.begin(), ours.end());
       std::sort(theirs.begin(), theirs.end());
@@ -270,7 +270,7 @@ TEST_F(R177GenAgainst194a, SameMovesInEachGroup) {
 
   // Random games on the 1.94a board; each position is set up afresh here.
   auto board = std::make_unique<vesk::r194a::position>();
-  vesk::r194a::move_stack legal_stack(vesk::r194a::engine_stack_capacity);
+  vesk::r161_194a::move_stack legal_stack(vesk::r161_194a::engine_stack_capacity);
   const char* const starts[] = {vesk::core::start_fen, kiwipete, position4, position5, endgame3};
   for (unsigned seed = 1; seed <= 30; ++seed) {
     std::mt19937 rng(seed);
@@ -284,7 +284,7 @@ TEST_F(R177GenAgainst194a, SameMovesInEachGroup) {
       if (HasFatalFailure()) return;
 
       legal_stack.list_idx[0] = 0;
-      const int n = vesk::r194a::gen_all(&legal_stack, board.get(), static_cast<int>(board->side), 0);
+      const int n = vesk::r161_194a::gen_all(&legal_stack, board.get(), static_cast<int>(board->side), 0);
       std::vector<u32> legal;
       for (int i = 0; i < n; ++i) {
         const u32 m = legal_stack.moves[i].move;

@@ -23,6 +23,7 @@ using vesk::testing::R177Engine;
 namespace r177 = vesk::r177;
 namespace r185 = vesk::r185;
 namespace r194a = vesk::r194a;
+namespace r161_194a = vesk::r161_194a;
 
 constexpr i32 aborted = -1234567;
 
@@ -30,7 +31,7 @@ constexpr i32 aborted = -1234567;
 enum { pawn = 1, knight = 2, bishop = 3, rook = 4, queen = 5, king = 6 };
 int sq(const char* name) { return (name[0] - 'a') + 8 * ('8' - name[1]); }
 u32 move(const char* from, const char* to, int piece, int captured = 0, int promotion = 0) {
-  return r194a::encode_move(sq(from), sq(to), captured, promotion, piece, 0);
+  return r161_194a::encode_move(sq(from), sq(to), captured, promotion, piece, 0);
 }
 
 class R177Search : public R177Engine {
@@ -73,7 +74,7 @@ class R177Search : public R177Engine {
 TEST_F(R177Search, MateInOneIsPlayed) {
   new_game("6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1");
   const u32 m = r185::iterate(*e);
-  EXPECT_EQ(r194a::move_text(m), "a1a8");
+  EXPECT_EQ(r161_194a::move_text(m), "a1a8");
   EXPECT_EQ(r177::search_vars.reply_m, m);
   EXPECT_EQ(e->pv_score, 29999);
   EXPECT_NE(out.find("Mate in 1 moves\n"), std::string::npos) << out;

@@ -29,7 +29,7 @@
 #include "releases/r185/movegen.h"
 #include "releases/r185/position.h"
 #include "releases/r194a/book.h"
-#include "releases/r194a/notation.h"
+#include "releases/r161_194a/notation.h"
 #include "core/pgn.h"
 
 namespace {
@@ -38,10 +38,11 @@ namespace fs = std::filesystem;
 namespace vp = vesk::platform;
 namespace r185 = vesk::r185;
 namespace r194a = vesk::r194a;
+namespace r161_194a = vesk::r161_194a;
 using vesk::core::i32;
 using vesk::core::u32;
 using vesk::core::u64;
-using r194a::move_word;
+using r161_194a::move_word;
 
 const std::string fixture_pgn = std::string(VESK_SOURCE_DIR) + "/tests/data/r185_book_games.pgn";
 
@@ -51,11 +52,11 @@ u64 stored_key(const r185::position& p) { return p.side == 1 ? ~p.hash_key : p.h
 
 // The generated legal move whose coordinate text is `text`, or 0.
 move_word move_by_text(r185::position& p, const std::string& text) {
-  r194a::move_stack st(r194a::max_moves);
+  r161_194a::move_stack st(r161_194a::max_moves);
   const int n = r185::move_generator<r185::position>::all(&st, &p, static_cast<int>(p.side), 0);
   for (int i = 0; i < n; ++i) {
     const move_word m = st.moves[st.first(0) + i].move;
-    if (r194a::move_text(m) != text) continue;
+    if (r161_194a::move_text(m) != text) continue;
     if (!p.make_move(m)) continue;
     p.unmake_move();
     return m;
@@ -167,7 +168,7 @@ class R185Book : public ::testing::Test {
   // The build without the dialogue.
   i32 build(const std::string& file, int depth, int min_games, bool draws,
             r185::book_build_values values = {}) {
-    r194a::book_dialogue_answers a;
+    r161_194a::book_dialogue_answers a;
     a.depth = depth;
     a.min_games = min_games;
     a.include_draws = draws;
@@ -190,7 +191,7 @@ class R185Book : public ::testing::Test {
     ASSERT_EQ(file.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
       const key_pair k = keys_of(expected[i].path);
-      const r194a::book_move_record& r = engine_->book_records[i];
+      const r161_194a::book_move_record& r = engine_->book_records[i];
       EXPECT_EQ(r.key_before, k.before) << expected[i].path;
       EXPECT_EQ(r.key_after, k.after) << expected[i].path;
       EXPECT_EQ(r.weight, expected[i].weight) << expected[i].path;
@@ -239,25 +240,25 @@ TEST_F(R185Book, BookCommandWritesVeskBinThatTheBookReaderPlays) {
   EXPECT_EQ(engine_->book_records[0].key_before, ~start.compute_hash_key());
 
   // The reader of 1.73 to 1.94a finds every move in the file.
-  r194a::book_move_record* records = nullptr;
+  r161_194a::book_move_record* records = nullptr;
   i32 count = 0;
   vp::output_capture cap;
-  ASSERT_EQ(r194a::load_book_file("Vesk.bin", r194a::book_messages::r173_to_r185, records, count),
+  ASSERT_EQ(r161_194a::load_book_file("Vesk.bin", r161_194a::book_messages::r173_to_r185, records, count),
             19);
   for (const expected_record& e : expected) {
     const key_pair k = keys_of(e.path);
-    EXPECT_EQ(r194a::probe_book(records, count, k.before, k.after), e.weight) << e.path;
+    EXPECT_EQ(r161_194a::probe_book(records, count, k.before, k.after), e.weight) << e.path;
   }
   // ... and plays from it: 1. e4 (1. d4 lost its only game), then 1... c5.
   r185::position p;
   ASSERT_TRUE(p.set_board(vesk::core::start_fen));
-  r194a::move_stack stack(r194a::engine_stack_capacity);
+  r161_194a::move_stack stack(r161_194a::engine_stack_capacity);
   i32 misses = 0;
   const auto no_random = [] { return 0; };
-  const move_word first = r194a::choose_book_move(p, stack, records, count, misses, no_random);
-  EXPECT_EQ(r194a::move_text(first), "e2e4");
+  const move_word first = r161_194a::choose_book_move(p, stack, records, count, misses, no_random);
+  EXPECT_EQ(r161_194a::move_text(first), "e2e4");
   ASSERT_TRUE(p.make_move(first));
-  EXPECT_EQ(r194a::move_text(r194a::choose_book_move(p, stack, records, count, misses, no_random)),
+  EXPECT_EQ(r161_194a::move_text(r161_194a::choose_book_move(p, stack, records, count, misses, no_random)),
             "c7c5");
   EXPECT_EQ(misses, 0);
   delete[] records;
@@ -556,19 +557,19 @@ TEST_F(R185Book, RealPgnFromDebian) {
   EXPECT_EQ(fs::file_size(dir_ / "Vesk.bin"), 24u * static_cast<unsigned>(n));
 
   // The reader finds every record, and plays a first move from it.
-  r194a::book_move_record* records = nullptr;
+  r161_194a::book_move_record* records = nullptr;
   i32 count = 0;
   vp::output_capture cap;
-  ASSERT_EQ(r194a::load_book_file("Vesk.bin", r194a::book_messages::r173_to_r185, records, count), n);
+  ASSERT_EQ(r161_194a::load_book_file("Vesk.bin", r161_194a::book_messages::r173_to_r185, records, count), n);
   for (i32 i = 0; i < count; ++i)
-    EXPECT_EQ(r194a::probe_book(records, count, engine_->book_records[i].key_before,
+    EXPECT_EQ(r161_194a::probe_book(records, count, engine_->book_records[i].key_before,
                                 engine_->book_records[i].key_after),
               engine_->book_records[i].weight);
   r185::position p;
   ASSERT_TRUE(p.set_board(vesk::core::start_fen));
-  r194a::move_stack stack(r194a::engine_stack_capacity);
+  r161_194a::move_stack stack(r161_194a::engine_stack_capacity);
   i32 misses = 0;
-  EXPECT_NE(r194a::choose_book_move(p, stack, records, count, misses, [] { return 0; }), 0u);
+  EXPECT_NE(r161_194a::choose_book_move(p, stack, records, count, misses, [] { return 0; }), 0u);
   delete[] records;
 
   // Every move word of every game names a legal move where it stands.

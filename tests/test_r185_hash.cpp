@@ -50,10 +50,10 @@ class R185Hash : public ::testing::Test {
     return p;
   }
   const r::hash_entry& tier1_of(u64 key, u32 side) const {
-    return table.tier1[vesk::r194a::table_key(key, side) & table.tier1_mask];
+    return table.tier1[vesk::r161_194a::table_key(key, side) & table.tier1_mask];
   }
   const r::hash_entry& tier2_of(u64 key, u32 side) const {
-    return table.tier2[vesk::r194a::table_key(key, side) & table.tier2_mask];
+    return table.tier2[vesk::r161_194a::table_key(key, side) & table.tier2_mask];
   }
 
   r::hash_table table;

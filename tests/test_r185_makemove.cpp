@@ -24,7 +24,7 @@
 #include "releases/r185/makemove.h"
 #include "releases/r185/movegen.h"
 #include "releases/r185/position.h"
-#include "releases/r194a/notation.h"
+#include "releases/r161_194a/notation.h"
 
 namespace {
 
@@ -34,14 +34,14 @@ using vesk::core::set_mask;
 using vesk::core::u32;
 using vesk::core::u64;
 using vesk::core::zobrist_castle_ep;
-using vesk::r194a::encode_move;
-using vesk::r194a::flag_castle;
-using vesk::r194a::flag_double_push;
-using vesk::r194a::flag_en_passant;
-using vesk::r194a::flag_white;
-using vesk::r194a::move_stack;
-using vesk::r194a::move_text;
-using vesk::r194a::move_word;
+using vesk::r161_194a::encode_move;
+using vesk::r161_194a::flag_castle;
+using vesk::r161_194a::flag_double_push;
+using vesk::r161_194a::flag_en_passant;
+using vesk::r161_194a::flag_white;
+using vesk::r161_194a::move_stack;
+using vesk::r161_194a::move_text;
+using vesk::r161_194a::move_word;
 
 int sq(const char* name) { return vesk::core::square_from_text(name[0], name[1]); }
 u64 squares(std::initializer_list<const char*> names) {
@@ -176,10 +176,10 @@ class checked_walk {
       const move_word m = stack_.moves[stack_.first(ply) + i].move;
       const snapshot<P> before(p);
       const int us = static_cast<int>(p.side);
-      const int to = vesk::r194a::move_to(m);
+      const int to = vesk::r161_194a::move_to(m);
       const int old_ep = p.ep_square;
-      const bool en_passant = vesk::r194a::move_piece(m) == vesk::core::pawn &&
-                              vesk::r194a::move_captured(m) == vesk::core::pawn &&
+      const bool en_passant = vesk::r161_194a::move_piece(m) == vesk::core::pawn &&
+                              vesk::r161_194a::move_captured(m) == vesk::core::pawn &&
                               p.board[to] == vesk::core::none;
       if (!p.make_move(m)) {
         const std::string d = before.differences(snapshot<P>(p));
@@ -216,7 +216,7 @@ class checked_walk {
 
   std::unique_ptr<P> pos_ = std::make_unique<P>();
   std::unique_ptr<P> fresh_ = std::make_unique<P>();
-  move_stack stack_{vesk::r194a::engine_stack_capacity};
+  move_stack stack_{vesk::r161_194a::engine_stack_capacity};
   bool ok_ = false;
   std::string error_;
 };
@@ -296,7 +296,7 @@ class MakeUnmake : public board_fixture<::testing::Test> {
 
   std::unique_ptr<P> pos_ = std::make_unique<P>();
   std::unique_ptr<P> fresh_ = std::make_unique<P>();
-  move_stack stack_{vesk::r194a::engine_stack_capacity};
+  move_stack stack_{vesk::r161_194a::engine_stack_capacity};
 };
 
 struct board_names {
@@ -405,7 +405,7 @@ TYPED_TEST(MakeUnmake, EnPassantSquareByNeighbourNumber) {
     const int n = r185::move_generator<TypeParam>::all(&this->stack_, this->pos_.get(),
                                                        static_cast<int>(this->pos().side), 0);
     for (int i = 0; i < n; ++i)
-      found |= (vesk::r194a::move_flags(this->stack_.moves[i].move) & flag_en_passant) != 0;
+      found |= (vesk::r161_194a::move_flags(this->stack_.moves[i].move) & flag_en_passant) != 0;
     EXPECT_EQ(found, r.capturable) << r.fen;
   }
 }
@@ -430,7 +430,7 @@ TYPED_TEST(MakeUnmake, EnPassantKeysStay) {
   const snapshot<TypeParam> before(this->pos());
   const move_word take = this->find("d4e3");
   ASSERT_NE(take, 0u);
-  EXPECT_EQ(vesk::r194a::move_flags(take), static_cast<int>(flag_en_passant));
+  EXPECT_EQ(vesk::r161_194a::move_flags(take), static_cast<int>(flag_en_passant));
   ASSERT_TRUE(this->pos().make_move(take));
   const u64 pawn_e4 = piece_key(vesk::core::pawn, 1, "e4");
   EXPECT_EQ(this->pos().board[sq("e4")], 0);
@@ -480,7 +480,7 @@ TYPED_TEST(MakeUnmake, CastlingRights) {
   EXPECT_EQ(this->pos().king_square[1], sq("g1"));
   EXPECT_EQ(this->pos().has_castled[1], 1u);
   EXPECT_EQ(this->pos().fifty, 1u);
-  EXPECT_EQ(vesk::r194a::move_flags(this->pos().last_move), static_cast<int>(flag_white | flag_castle));
+  EXPECT_EQ(vesk::r161_194a::move_flags(this->pos().last_move), static_cast<int>(flag_white | flag_castle));
   this->pos().unmake_move();
   EXPECT_EQ(this->pos().has_castled[1], 0u);
   EXPECT_EQ(this->pos().board[sq("h1")], vesk::core::rook);

@@ -15,7 +15,7 @@
 #include "releases/r185/chess.h"
 #include "tests/console_engines.h"
 #include "releases/r185/notation.h"
-#include "releases/r194a/notation.h"
+#include "releases/r161_194a/notation.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ namespace r185 = vesk::r185;
 namespace r177 = vesk::r177;
 using vesk::core::u32;
 using vesk::platform::output_capture;
-using vesk::r194a::encode_move;
-using vesk::r194a::move_text;
+using vesk::r161_194a::encode_move;
+using vesk::r161_194a::move_text;
 
 int sq(const char* name) { return vesk::core::square_from_text(name[0], name[1]); }
 
@@ -115,7 +115,7 @@ TYPED_TEST(R185MoveText, PlayMakesTheLegalMoveTheTextNames) {
   this->set(start);
   EXPECT_EQ(this->e_->play("e2e4"),
             encode_move(sq("e2"), sq("e4"), 0, 0, vesk::core::pawn,
-                        vesk::r194a::flag_white | vesk::r194a::flag_double_push));
+                        vesk::r161_194a::flag_white | vesk::r161_194a::flag_double_push));
 }
 
 // --- SAN out ----------------------------------------------------------------

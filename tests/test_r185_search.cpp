@@ -20,8 +20,9 @@ using vesk::testing::kiwipete;
 using vesk::testing::R185Engine;
 namespace r185 = vesk::r185;
 namespace r194a = vesk::r194a;
+namespace r161_194a = vesk::r161_194a;
 
-std::string text(u32 m) { return r194a::move_text(m); }
+std::string text(u32 m) { return r161_194a::move_text(m); }
 
 int count_of(const std::string& s, const std::string& what) {
   int n = 0;
@@ -238,7 +239,7 @@ TEST_F(R185Search, MainSearchOrderScores) {
     bool found = false;
     for (int i = st.first(0); i < st.last(0); ++i) {
       const u32 m = st.moves[i].move;
-      if (r194a::move_promotion(m) == vesk::core::queen && r194a::move_captured(m) == vesk::core::rook) {
+      if (r161_194a::move_promotion(m) == vesk::core::queen && r161_194a::move_captured(m) == vesk::core::rook) {
         EXPECT_EQ(st.moves[i].score, 975 + 500 + 1000000) << fen;
         found = true;
       }
@@ -252,12 +253,12 @@ TEST_F(R185Search, MainSearchOrderScores) {
   int quiet = 0;
   for (int i = st.first(0); i < st.last(0); ++i) {
     const u32 m = st.moves[i].move;
-    e->history[1][r194a::move_from(m)][r194a::move_to(m)] = 1000u * static_cast<u32>(i + 1);
+    e->history[1][r161_194a::move_from(m)][r161_194a::move_to(m)] = 1000u * static_cast<u32>(i + 1);
   }
   r185::score_moves(*e, 0);
   for (int i = st.first(0); i < st.last(0); ++i) {
     const u32 m = st.moves[i].move;
-    const i32 history = static_cast<i32>(e->history[1][r194a::move_from(m)][r194a::move_to(m)]);
+    const i32 history = static_cast<i32>(e->history[1][r161_194a::move_from(m)][r161_194a::move_to(m)]);
     EXPECT_EQ(st.moves[i].score, quiet < 4 ? history + 300000 : 0) << text(m);
     ++quiet;
   }

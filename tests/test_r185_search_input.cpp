@@ -20,8 +20,9 @@ using vesk::testing::kiwipete;
 using vesk::testing::R185Engine;
 namespace r185 = vesk::r185;
 namespace r194a = vesk::r194a;
+namespace r161_194a = vesk::r161_194a;
 
-std::string text(u32 m) { return r194a::move_text(m); }
+std::string text(u32 m) { return r161_194a::move_text(m); }
 
 using R185Input = R185Engine;
 

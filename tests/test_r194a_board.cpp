@@ -19,7 +19,7 @@
 #include "core/zobrist.h"
 #include "platform/output.h"
 #include "releases/r194a/chess.h"
-#include "releases/r194a/movegen.h"
+#include "releases/r161_194a/movegen.h"
 
 namespace {
 

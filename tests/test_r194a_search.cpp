@@ -88,7 +88,7 @@ class temp_dir {
   std::string path;
 };
 
-void write_book(const std::string& path, const std::vector<vesk::r194a::book_move_record>& recs,
+void write_book(const std::string& path, const std::vector<vesk::r161_194a::book_move_record>& recs,
                 size_t extra_bytes = 0) {
   std::ofstream f(path, std::ios::binary);
   for (const auto& rec : recs) {
@@ -596,7 +596,7 @@ TEST_F(R194aSearch, ThinkingLinesForBothProtocols) {
 // ==================================================================== book
 
 TEST(R194aBookRecord, LittleEndianBytes) {
-  vesk::r194a::book_move_record rec{0x0102030405060708ULL, 0xF1F2F3F4F5F6F7F8ULL, -2, {}};
+  vesk::r161_194a::book_move_record rec{0x0102030405060708ULL, 0xF1F2F3F4F5F6F7F8ULL, -2, {}};
   unsigned char b[24];
   r::encode_book_record(rec, b);
   EXPECT_EQ(b[0], 0x08);
@@ -645,7 +645,7 @@ TEST_F(R194aSearch, BookChoiceByWeight) {
   const u64 before = r::book_key(pos().hash_key, pos().side);
   const std::vector<std::pair<const char*, int>> moves = {
       {"e2e4", 5}, {"d2d4", 1}, {"g1f3", 4}, {"c2c4", 3}, {"b2b3", 0}, {"g2g3", -7}};
-  std::vector<vesk::r194a::book_move_record> recs;
+  std::vector<vesk::r161_194a::book_move_record> recs;
   for (const auto& [text, w] : moves)
     recs.push_back({before, key_after(text), static_cast<std::int16_t>(w), {}});
   temp_dir dir;
@@ -705,7 +705,7 @@ TEST_F(R194aSearch, BookFileEdges) {
   r::chess fresh;
   EXPECT_EQ(r::probe_book(fresh, 4, 5), 0);
   // The other releases' message.
-  vesk::r194a::book_move_record* recs = nullptr;
+  vesk::r161_194a::book_move_record* recs = nullptr;
   i32 n = 0;
   err.clear();
   EXPECT_EQ(r::load_book_file(missing.c_str(), r::book_messages::r173_to_r185, recs, n), 0);

@@ -63,7 +63,7 @@ class stack_perft_board : public perft_board {
     engine_->stack->reset_stack();
     return r185::perft_count(*engine_->pos, *engine_->stack, depth, 0);
   }
-  int max_depth() const override { return r194a::stack_plies - 2; }
+  int max_depth() const override { return r161_194a::stack_plies - 2; }
 
  private:
   std::unique_ptr<Engine> engine_ = std::make_unique<Engine>();

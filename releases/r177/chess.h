@@ -3,7 +3,7 @@
 // 1.73 and 1.77.  1.77 adds success_count, which only its search node
 // reads; 1.73 builds shell_engine over its position as it stands.
 //
-// Construction (r194a::engine_base): the position, the move stack (whose
+// Construction (r161_194a::engine_base): the position, the move stack (whose
 // first construction builds the attack tables; its top and every ply start
 // are 0), no book, the direction and ray tables; the clock record at mode
 // clock.  Everything else -- principal variation, history, killers, hash

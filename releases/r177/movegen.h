@@ -36,8 +36,8 @@
 #include "core/board_ops.h"
 #include "core/tables.h"
 #include "releases/r177/bitscan.h"
-#include "releases/r194a/move.h"
-#include "releases/r194a/move_stack.h"
+#include "releases/r161_194a/move.h"
+#include "releases/r161_194a/move_stack.h"
 
 namespace vesk::r177 {
 
@@ -45,8 +45,8 @@ using core::clear_mask;
 using core::i32;
 using core::set_mask;
 using core::u32;
-using r194a::move_stack;
-using r194a::move_word;
+using r161_194a::move_stack;
+using r161_194a::move_word;
 
 enum class move_kind { plain, castle, en_passant, double_push };
 
@@ -58,11 +58,11 @@ struct bitfield_move_word {
 
   static constexpr move_word encode(int from, int to, int captured, int promotion, int piece,
                                     int side, move_kind kind) {
-    u32 flags = side == 1 ? r194a::flag_white : 0;
-    if (kind == move_kind::castle) flags |= r194a::flag_castle;
-    if (kind == move_kind::en_passant) flags |= r194a::flag_en_passant;
-    if (kind == move_kind::double_push) flags |= r194a::flag_double_push;
-    return r194a::encode_move(static_cast<u32>(from), static_cast<u32>(to),
+    u32 flags = side == 1 ? r161_194a::flag_white : 0;
+    if (kind == move_kind::castle) flags |= r161_194a::flag_castle;
+    if (kind == move_kind::en_passant) flags |= r161_194a::flag_en_passant;
+    if (kind == move_kind::double_push) flags |= r161_194a::flag_double_push;
+    return r161_194a::encode_move(static_cast<u32>(from), static_cast<u32>(to),
                               static_cast<u32>(captured), static_cast<u32>(promotion),
                               static_cast<u32>(piece), flags);
   }

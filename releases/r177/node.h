@@ -58,7 +58,7 @@ struct node_form {
           null_ok(null_ok_ == 1), ply(ply_), stage(stage_) {}
 
     u32& success(move_word m) {
-      return e.success_count[side][r194a::move_piece(m) & 7][r194a::move_to(m)];
+      return e.success_count[side][r161_194a::move_piece(m) & 7][r161_194a::move_to(m)];
     }
 
     // The child's depth is depth + this - 16.

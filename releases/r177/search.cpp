@@ -29,8 +29,8 @@ void print_moves_see(const chess& e) {
   int n = 0;
   for (int i = st.first(0); i < st.last(0); ++i) {
     const move_word m = st.moves[i].move;
-    const int from = r194a::move_from(m), to = r194a::move_to(m);
-    out += platform::format(r194a::move_captured(m) != 0 ? "(C)%s-%s %d," : "(M)%s-%s %d,",
+    const int from = r161_194a::move_from(m), to = r161_194a::move_to(m);
+    out += platform::format(r161_194a::move_captured(m) != 0 ? "(C)%s-%s %d," : "(M)%s-%s %d,",
                             core::square_names[from], core::square_names[to],
                             static_exchange(e, from, to));
     if (++n % 10 == 0) out += "\n";

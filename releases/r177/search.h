@@ -86,7 +86,7 @@ struct vesk::r185::search_release_of<vesk::r177::position> {
   static long long hash_megabytes() { return r177::weights.hash_size; }
   template <class E>
   static void load_book(E& e) {
-    r194a::load_book_file(book_file_name, r194a::book_messages::r173_to_r185, e.book_records,
+    r161_194a::load_book_file(book_file_name, r161_194a::book_messages::r173_to_r185, e.book_records,
                           e.book_record_count);
   }
   // A new search starts with every success count at 0.

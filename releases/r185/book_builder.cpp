@@ -144,7 +144,7 @@ i32 finish_book(book_move_record*& records, i32& count, book_work_table& table,
   }
   platform::out_printf("book_moves = %d\n", n);
 
-  const i32 written = r194a::write_book_file(values.book_file, records, count);
+  const i32 written = r161_194a::write_book_file(values.book_file, records, count);
   if (written < 0) {
     platform::err_printf("cannot create \"%s\": no book file written\n", values.book_file);
     return 0;

@@ -36,15 +36,15 @@
 #include "releases/r185/book_replay.h"
 #include "releases/r185/movegen.h"
 #include "releases/r185/position.h"
-#include "releases/r194a/book.h"
-#include "releases/r194a/move.h"
-#include "releases/r194a/move_stack.h"
-#include "releases/r194a/notation.h"
+#include "releases/r161_194a/book.h"
+#include "releases/r161_194a/move.h"
+#include "releases/r161_194a/move_stack.h"
+#include "releases/r161_194a/notation.h"
 
 namespace vesk::r185 {
 
-using r194a::book_dialogue_answers;
-using r194a::book_move_record;
+using r161_194a::book_dialogue_answers;
+using r161_194a::book_move_record;
 
 // Pairs the work table keeps at most.
 inline constexpr i32 book_work_capacity = 5242880;
@@ -165,7 +165,7 @@ i32 build_book_from_pgn(book_move_record*& records, i32& count, Board& board, co
 template <class Board>
 i32 create_book_with(book_move_record*& records, i32& count, Board& board, const char* path,
                      const book_build_values& values = {}) {
-  const book_dialogue_answers answers = r194a::ask_book_questions(values.games_max);
+  const book_dialogue_answers answers = r161_194a::ask_book_questions(values.games_max);
   return build_book_from_pgn(records, count, board, path, answers, values);
 }
 
@@ -180,12 +180,12 @@ std::string book_command_file(const char* line);
 template <class P>
 class book_replay_board {
  public:
-  explicit book_replay_board(P& pos) : pos_(pos), stack_(r194a::max_moves) {}
+  explicit book_replay_board(P& pos) : pos_(pos), stack_(r161_194a::max_moves) {}
 
   // The start position.
   void start() { pos_.set_board(core::start_fen); }
   u32 mover() const { return pos_.side; }
-  u64 book_key() const { return r194a::book_key(pos_.hash_key, pos_.side); }
+  u64 book_key() const { return r161_194a::book_key(pos_.hash_key, pos_.side); }
   bool play(const std::string& word) {
     const move_word m = read_move(word);
     return m != 0 && pos_.make_move(m);
@@ -193,7 +193,7 @@ class book_replay_board {
   // The move word the text names on the position as a generated legal
   // move, or 0; the position is unchanged.
   move_word read_move(const std::string& word) {
-    return r194a::read_san(view{pos_}, word.c_str(),
+    return r161_194a::read_san(view{pos_}, word.c_str(),
                            [this](move_word w) { return generated_and_legal(w); });
   }
 

@@ -23,7 +23,7 @@
 #include "releases/r185/pgn.h"
 #include "releases/r185/position.h"
 #include "releases/r185/shell_state.h"
-#include "releases/r194a/engine_base.h"
+#include "releases/r161_194a/engine_base.h"
 
 namespace vesk::r185 {
 
@@ -37,7 +37,7 @@ struct killer_entry {
 };
 
 template <class Position>
-class shell_engine : public r194a::engine_base<Position> {
+class shell_engine : public r161_194a::engine_base<Position> {
  public:
   shell_engine() = default;
   ~shell_engine() override = default;

@@ -38,7 +38,7 @@
 #include "platform/output.h"
 #include "releases/r185/clock.h"
 #include "releases/r185/search_shared.h"
-#include "releases/r194a/notation.h"
+#include "releases/r161_194a/notation.h"
 
 namespace vesk::r185 {
 
@@ -176,7 +176,7 @@ void print_post_line(E& e, i32 depth, i32 score, i32 time, std::uint64_t nodes) 
                              static_cast<unsigned long long>(nodes))
           : platform::format("%3d  %6.2f  %5d %9llu ", depth, score * 0.01, time,
                              static_cast<unsigned long long>(nodes));
-  for (int i = 0; i < n; ++i) line += platform::format(" %s", r194a::move_text(e.pv[0][i]).c_str());
+  for (int i = 0; i < n; ++i) line += platform::format(" %s", r161_194a::move_text(e.pv[0][i]).c_str());
   line += "\n";
   driver_detail::write_thinking(e, line);
 }
@@ -208,7 +208,7 @@ void print_pv(E& e, i32 depth, i32 score) {
     const int n = driver_detail::pv_moves(e);
     for (int i = 0; i < n; ++i) {
       line += ' ';
-      line += r194a::move_text(e.pv[0][i]);
+      line += r161_194a::move_text(e.pv[0][i]);
     }
     line += "\n";
     driver_detail::write_thinking(e, line);
@@ -226,7 +226,7 @@ move_word choose_book_move(E& e) {
   using R = release_for<E>;
   using P = position_of<E>;
   think_state& v = R::vars();
-  return r194a::choose_book_move(
+  return r161_194a::choose_book_move(
       *e.pos, *e.stack, e.book_records, e.book_record_count, v.book_misses,
       [](move_stack& st, P& p) {
         st.reset_stack();

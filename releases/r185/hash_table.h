@@ -34,7 +34,7 @@
 #include <cstdint>
 
 #include "platform/output.h"
-#include "releases/r194a/hash_table.h"
+#include "releases/r161_194a/hash_keys.h"
 #include "core/hash_table.h"
 
 namespace vesk::r185 {
@@ -165,7 +165,7 @@ class packed_hash_table : public basic_hash_table<Traits> {
   void next_hash_age() {
     ++search_counter;
     if (search_counter == 0) search_counter = 1;
-    hash_age = r194a::hash_age_of(search_counter);
+    hash_age = r161_194a::hash_age_of(search_counter);
   }
 
   void store_hash(u64 key, u32 side, i32 ply, i32 depth, i32 bound, i32 score, u32 move,
@@ -201,7 +201,7 @@ template <class Traits>
 void packed_hash_table<Traits>::store_hash(u64 key, u32 side, i32 ply, i32 depth, i32 bound,
                                            i32 score, u32 move, u32 threat) {
   if (!this->tier1 || !this->tier2) return;
-  const u32 check = r194a::table_key(key, side);
+  const u32 check = r161_194a::table_key(key, side);
   hash_entry* e1 = &this->tier1[check & this->tier1_mask];
   hash_entry* e2 = &this->tier2[check & this->tier2_mask];
   const hash_entry fresh{check, 0, move,
@@ -223,7 +223,7 @@ i32 packed_hash_table<Traits>::probe_hash(u64 key, u32 side, i32 ply, i32 depth,
   *move = 0;
   i32 answer = hash_miss;
   if (!this->tier1 || !this->tier2) return answer;
-  const u32 check = r194a::table_key(key, side);
+  const u32 check = r161_194a::table_key(key, side);
   const i32 d = depth / 16;
   const i32 r = d > (pieces < 3 ? 8 : 6) ? 3 : 2;
 

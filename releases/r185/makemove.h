@@ -32,7 +32,7 @@
 #include "core/zobrist.h"
 #include "platform/output.h"
 #include "releases/r185/position.h"
-#include "releases/r194a/keys.h"
+#include "releases/r161_194a/keys.h"
 
 namespace vesk::r185 {
 
@@ -84,7 +84,7 @@ void take_back(P& p) {
   p.hash_key = r.hash_key;
   p.pawn_key = r.pawn_key;
   take_back_pieces(p, us, r.from, r.to, r.piece, r.captured, r.promotion,
-                   (r.flags & static_cast<i32>(r194a::flag_en_passant)) != 0);
+                   (r.flags & static_cast<i32>(r161_194a::flag_en_passant)) != 0);
 }
 
 }  // namespace make_detail
@@ -113,7 +113,7 @@ bool make_move(P& p, move_word m) {
   // castling constants alone: the key of the en-passant square the move
   // finds stays in hash_key.
   const auto beside = [](const P& q, int c, int to) { return pawn_beside_by_number(q, c, to); };
-  const auto castle_terms = [](const P& q) { return r194a::castle_key(q.castle_rights); };
+  const auto castle_terms = [](const P& q) { return r161_194a::castle_key(q.castle_rights); };
   const auto rights = [](u32 r, int c, int from, int to, int piece, int captured) {
     return rights_after_own_corners(r, c, from, to, piece, captured);
   };

@@ -8,25 +8,25 @@
 #include <cstdint>
 
 #include "core/perft_walk.h"
-#include "releases/r194a/move.h"
-#include "releases/r194a/move_stack.h"
-#include "releases/r194a/movegen.h"
+#include "releases/r161_194a/move.h"
+#include "releases/r161_194a/move_stack.h"
+#include "releases/r161_194a/movegen.h"
 
 namespace vesk::r185 {
 
-using r194a::move_stack;
+using r161_194a::move_stack;
 
 template <class P>
 struct move_generator {
   static int captures(move_stack* st, const P* p, int side, int ply) {
-    return r194a::gen_captures(st, p, side, ply);
+    return r161_194a::gen_captures(st, p, side, ply);
   }
   static void quiets(move_stack* st, const P* p, int side, int ply) {
-    r194a::gen_quiets(st, p, side, ply);
+    r161_194a::gen_quiets(st, p, side, ply);
   }
   // Both for one ply; the number of moves of that ply.
   static int all(move_stack* st, const P* p, int side, int ply) {
-    return r194a::gen_all(st, p, side, ply);
+    return r161_194a::gen_all(st, p, side, ply);
   }
 };
 
@@ -34,7 +34,7 @@ struct move_generator {
 // stack, as the perft walk sees them, generating with the release's own
 // generators.
 template <class P>
-struct stack_walker : r194a::stack_walker<P> {
+struct stack_walker : r161_194a::stack_walker<P> {
   int generate(int ply) {
     return move_generator<P>::all(&this->stack, &this->pos, static_cast<int>(this->pos.side), ply);
   }

@@ -220,7 +220,7 @@ i32 node_search(E& e, i32 depth, i32 alpha, i32 beta, int null_ok, int node_kind
     if (e.stop_flag) return rules.stop_on_unwind;
     if (score > a) {
       take_pv(e, ply, m);
-      e.history[side][r194a::move_from(m)][r194a::move_to(m)] +=
+      e.history[side][r161_194a::move_from(m)][r161_194a::move_to(m)] +=
           static_cast<u32>(search_detail::plies_squared(d));
       rule.raised(m);
       alpha = score;
@@ -242,7 +242,7 @@ i32 node_search(E& e, i32 depth, i32 alpha, i32 beta, int null_ok, int node_kind
     return best;
   }
   store(depth, hash_exact, alpha, best_move, 0);
-  e.history[side][r194a::move_from(best_move)][r194a::move_to(best_move)] +=
+  e.history[side][r161_194a::move_from(best_move)][r161_194a::move_to(best_move)] +=
       static_cast<u32>(search_detail::plies_squared(depth));
   rule.exact(best_move);
   return best;

@@ -18,13 +18,13 @@
 #include "platform/output.h"
 #include "releases/r185/movegen.h"
 #include "releases/r185/release_rules.h"
-#include "releases/r194a/notation.h"
+#include "releases/r161_194a/notation.h"
 
 namespace vesk::r185 {
 
-using r194a::move2str;
-using r194a::move_text;
-using r194a::parse_castling;
+using r161_194a::move2str;
+using r161_194a::move_text;
+using r161_194a::parse_castling;
 
 // The coordinate text of the move in a buffer of 16 characters that the next
 // call overwrites.  A promotion piece other than 0 or 2..5 prints "move2str"
@@ -75,7 +75,7 @@ int generate_at_root(move_stack& st, P& p) {
 template <class P>
 u32 generated_legal_move(P& p, int from, int to, int promotion) {
   using W = typename release_of<P>::word;
-  move_stack st(r194a::max_moves);
+  move_stack st(r161_194a::max_moves);
   generate_at_root(st, p);
   for (int i = st.first(0); i < st.last(0); ++i) {
     const u32 m = st.moves[i].move;

@@ -13,14 +13,14 @@
 #include "core/bits.h"
 #include "releases/r185/config.h"
 #include "releases/r185/position_shared.h"
-#include "releases/r194a/move.h"
+#include "releases/r161_194a/move.h"
 
 namespace vesk::r185 {
 
 using namespace vesk::core;
-using r194a::decode_move;
-using r194a::encode_move;
-using r194a::move_word;
+using r161_194a::decode_move;
+using r161_194a::encode_move;
+using r161_194a::move_word;
 
 // Undo records: one per half-move made since the set-up, at index ply.
 // Moves are refused well before the history is full, so that a search from

@@ -27,12 +27,12 @@
 #include "core/tables.h"
 #include "core/zobrist.h"
 #include "platform/output.h"
-#include "releases/r194a/keys.h"
+#include "releases/r161_194a/keys.h"
 
 namespace vesk::r185 {
 
 using namespace vesk::core;
-using r194a::castle_key;
+using r161_194a::castle_key;
 using i64 = std::int64_t;
 
 // Positions that keep rooks-or-queens and bishops-or-queens sets per colour.

@@ -32,13 +32,13 @@
 #pragma once
 #include "releases/r200/gameend.h"
 #include "core/perft_walk.h"
-#include "releases/r194a/move.h"
-#include "releases/r194a/notation.h"
+#include "releases/r161_194a/move.h"
+#include "releases/r161_194a/notation.h"
 
 namespace vesk::r185 {
 
 using core::u32;
-using r194a::move_word;
+using r161_194a::move_word;
 
 struct play_rules {
   // A four-character text naming a promotion: nullptr plays the first such
@@ -92,18 +92,18 @@ inline constexpr release_rules rules_185 = {
 
 // The move word of 1.77 to 1.94a as the shared routines read and build it.
 struct flagged_move_word {
-  static int from(u32 m) { return r194a::move_from(m); }
-  static int to(u32 m) { return r194a::move_to(m); }
-  static int promotion(u32 m) { return r194a::move_promotion(m); }  // 0: none
-  static bool capture(u32 m) { return r194a::move_captured(m) != 0; }
-  static bool castle(u32 m) { return (r194a::move_flags(m) & r194a::flag_castle) != 0; }
+  static int from(u32 m) { return r161_194a::move_from(m); }
+  static int to(u32 m) { return r161_194a::move_to(m); }
+  static int promotion(u32 m) { return r161_194a::move_promotion(m); }  // 0: none
+  static bool capture(u32 m) { return r161_194a::move_captured(m) != 0; }
+  static bool castle(u32 m) { return (r161_194a::move_flags(m) & r161_194a::flag_castle) != 0; }
   // The word the SAN reader builds: flags 1 White mover, 4 en passant, 8
   // double push (castling words come from castling()).
   static u32 encode(u32 from, u32 to, u32 captured, u32 promotion, u32 piece, u32 flags) {
-    return r194a::encode_move(from, to, captured, promotion, piece, flags);
+    return r161_194a::encode_move(from, to, captured, promotion, piece, flags);
   }
   // "O-O" / "O-O-O" exactly, for `side` (1 White); anything else 0.
-  static u32 castling(const char* text, u32 side) { return r194a::parse_castling(text, side); }
+  static u32 castling(const char* text, u32 side) { return r161_194a::parse_castling(text, side); }
 };
 
 template <class P>

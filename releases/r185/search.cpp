@@ -39,17 +39,17 @@ struct node_185 {
       const position& p = *e.pos;
       const u32 side = p.side & 1u;
       last = p.last_move;
-      after_capture = last != 0 && r194a::move_captured(last) != 0;
+      after_capture = last != 0 && r161_194a::move_captured(last) != 0;
       behind = p.material_evaluation[side] < p.material_evaluation[side ^ 1u];
       null_ok = null_ok_ == 1;
     }
 
     i32 extension(const child_move& c) const {
       const move_word m = c.move;
-      const int piece = r194a::move_piece(m);
-      const bool recapture = after_capture && behind && r194a::move_captured(m) != 0 &&
-                             r194a::move_to(m) == r194a::move_to(last) && piece != core::pawn &&
-                             recapture_value_of(piece) == recapture_value_of(r194a::move_piece(last));
+      const int piece = r161_194a::move_piece(m);
+      const bool recapture = after_capture && behind && r161_194a::move_captured(m) != 0 &&
+                             r161_194a::move_to(m) == r161_194a::move_to(last) && piece != core::pawn &&
+                             recapture_value_of(piece) == recapture_value_of(r161_194a::move_piece(last));
       if (null_ok && c.ext == 0 && !c.first && recapture) return -K.ply;
       return c.ext > K.extension.most ? K.extension.most : c.ext;
     }

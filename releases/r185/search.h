@@ -58,7 +58,7 @@ struct search_release_of<position> {
   static long long hash_megabytes() { return weights.hash_size; }
   template <class E>
   static void load_book(E& e) {
-    r194a::load_book_file(book_file_name, r194a::book_messages::r173_to_r185, e.book_records,
+    r161_194a::load_book_file(book_file_name, r161_194a::book_messages::r173_to_r185, e.book_records,
                           e.book_record_count);
   }
 };

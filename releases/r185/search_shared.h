@@ -35,7 +35,7 @@ namespace vesk::r185 {
 
 namespace search_detail {
 
-using stack_view = core::record_list<r194a::scored_move>;
+using stack_view = core::record_list<r161_194a::scored_move>;
 
 // a + b for list scores, held inside the 32-bit range.
 inline i32 saturating_add(i32 a, std::int64_t b) {
@@ -100,9 +100,9 @@ void score_moves(E& e, int ply) {
   int quiet_seen = 0;
   for (int i = st.first(ply); i < st.last(ply); ++i) {
     const move_word m = st.moves[i].move;
-    const int captured = r194a::move_captured(m);
-    const int promotion = r194a::move_promotion(m);
-    const int piece = r194a::move_piece(m);
+    const int captured = r161_194a::move_captured(m);
+    const int promotion = r161_194a::move_promotion(m);
+    const int piece = r161_194a::move_piece(m);
     i32 s = 0;
     if (captured == core::king) {
       s = K.order.king_capture;
@@ -114,13 +114,13 @@ void score_moves(E& e, int ply) {
         s = core::field_value(value, captured) - core::field_value(value, piece) +
             core::winning_capture_bonus;
       } else {
-        const i32 see = R::see(e, r194a::move_from(m), r194a::move_to(m));
+        const i32 see = R::see(e, r161_194a::move_from(m), r161_194a::move_to(m));
         s = see > 0 ? see + core::winning_capture_bonus : see == 0 ? 100000 : 0;
       }
     } else {
       if (quiet_seen < 4)
         s = search_detail::saturating_add(
-            300000, e.history[side][r194a::move_from(m)][r194a::move_to(m)]);
+            300000, e.history[side][r161_194a::move_from(m)][r161_194a::move_to(m)]);
       ++quiet_seen;
     }
     st.moves[i].score = s;
@@ -202,7 +202,7 @@ int order_root_moves(E& e) {
   int pv_moves = e.pv_length[0];
   if (pv_moves < 0) pv_moves = 0;
   if (pv_moves > max_ply) pv_moves = max_ply;
-  r194a::scored_move legal[r194a::max_moves];
+  r161_194a::scored_move legal[r161_194a::max_moves];
   int n = 0;
   for (int i = first; i < end; ++i) {
     const move_word m = st.moves[i].move;
@@ -210,11 +210,11 @@ int order_root_moves(E& e) {
     const bool check = core::side_to_move_in_check(p);
     p.in_check = check ? 1 : 0;
     const i32 score = core::root_order_score<K>(
-        check, core::line_holds(e.pv[0], pv_moves, m), r194a::move_promotion(m),
+        check, core::line_holds(e.pv[0], pv_moves, m), r161_194a::move_promotion(m),
         [&] { return -qsearch(e, -R::rules.root_order_window, R::rules.root_order_window); });
     p.unmake_move();
     p.in_check = root_in_check;
-    if (n < r194a::max_moves) legal[n++] = r194a::scored_move{m, score};
+    if (n < r161_194a::max_moves) legal[n++] = r161_194a::scored_move{m, score};
   }
   search_detail::stack_view sorted{legal};
   core::sort_root_moves<K>(sorted, n);
@@ -247,14 +247,14 @@ void print_moves(const E& e, int ply) {
   int n = 0;
   for (int i = st.first(ply); i < st.last(ply); ++i) {
     const move_word m = st.moves[i].move;
-    const int from = r194a::move_from(m), to = r194a::move_to(m);
-    const int captured = r194a::move_captured(m), promotion = r194a::move_promotion(m);
-    const int piece = r194a::move_piece(m);
+    const int from = r161_194a::move_from(m), to = r161_194a::move_to(m);
+    const int captured = r161_194a::move_captured(m), promotion = r161_194a::move_promotion(m);
+    const int piece = r161_194a::move_piece(m);
     const char* f = core::square_names[from];
     const char* t = core::square_names[to];
     const char letter = piece >= 0 && piece <= 6 ? letters[piece] : '?';
     const char promoted = promotion >= 0 && promotion <= 6 ? letters[promotion] : '?';
-    if (r194a::move_flags(m) & r194a::flag_castle) {
+    if (r161_194a::move_flags(m) & r161_194a::flag_castle) {
       out += (to & 7) == 6 ? "0-0 " : "0-0-0 ";  // a king going to g1 or g8
     } else if (piece == core::pawn && promotion) {
       out += captured ? platform::format("%s%c%s-%c ", f, 'x', t, promoted)

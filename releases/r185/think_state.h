@@ -13,14 +13,14 @@
 #include <functional>
 #include <string>
 
-#include "releases/r194a/book.h"
-#include "releases/r194a/move.h"
+#include "releases/r161_194a/book.h"
+#include "releases/r161_194a/move.h"
 
 namespace vesk::r185 {
 
 using core::i32;
 using core::u32;
-using r194a::move_word;
+using r161_194a::move_word;
 
 // A command taken during a search that is carried out only when the search
 // has returned (and a predicted move has been taken back): never on the
@@ -90,7 +90,7 @@ struct think_state {
   // book is no longer asked) and the chooser's draw (empty: the C library
   // generator).
   i32 book_misses;
-  r194a::book_random book_random;
+  r161_194a::book_random book_random;
 
   // Whether a search reads standard input: 1 from the start; the bench
   // and tests that search below the protocol switch it off.

@@ -2,9 +2,11 @@
 
 #include "core/notation.h"
 #include "platform/output.h"
-#include "releases/r194a/movegen.h"
+#include "releases/r161_194a/movegen.h"
 
 namespace vesk::r194a {
+
+using namespace vesk::r161_194a;
 
 move_word chess::play(const char* text) {
   int from, to, promotion;

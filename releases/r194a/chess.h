@@ -4,11 +4,13 @@
 #pragma once
 #include <cstdint>
 
-#include "releases/r194a/engine_base.h"
-#include "releases/r194a/notation.h"
+#include "releases/r161_194a/engine_base.h"
+#include "releases/r161_194a/notation.h"
 #include "releases/r194a/position.h"
 
 namespace vesk::r194a {
+
+using namespace vesk::r161_194a;
 
 inline constexpr int max_ply = 64;
 
@@ -24,7 +26,7 @@ class chess : public engine_base<position> {
   // The single legal move the SAN text names on the engine's position, or 0.
   move_word san_to_move(const char* text);
   move_word parse_castling(const char* text, u32 side) const {
-    return r194a::parse_castling(text, side);
+    return r161_194a::parse_castling(text, side);
   }
 
   // Legal move sequences `depth` plies deep below the engine's position,

@@ -5,6 +5,7 @@
 
 namespace vesk::r194a {
 
+
 int hash_size = 64;
 std::string egbb_path(38, ' ');
 

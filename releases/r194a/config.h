@@ -4,6 +4,7 @@
 
 namespace vesk::r194a {
 
+
 extern int hash_size;          // 64: megabytes under xboard (8..512)
 extern std::string egbb_path;  // 38 blanks: bitbase directory
 

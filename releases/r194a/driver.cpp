@@ -11,6 +11,8 @@
 
 namespace vesk::r194a {
 
+using namespace vesk::r161_194a;
+
 // ------------------------------------------------------------ search state
 
 search_state search_vars;

@@ -6,6 +6,8 @@
 
 namespace vesk::r194a {
 
+using namespace vesk::r161_194a;
+
 pawn_info_record pawn_info;
 
 i32 eval_pawns(const position& p) {

@@ -7,6 +7,8 @@
 
 namespace vesk::r194a {
 
+using namespace vesk::r161_194a;
+
 using namespace vesk::core;
 
 // The record of the pawn term, valid for the position last evaluated.

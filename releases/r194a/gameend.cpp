@@ -10,6 +10,8 @@
 
 namespace vesk::r194a {
 
+using namespace vesk::r161_194a;
+
 std::string game_end_text(chess& engine) {
   return core::game_end_text_of(*engine.pos, repetition_count(engine.pos),
                                 [&] { return no_legal_move(engine); });

@@ -4,6 +4,8 @@
 
 namespace vesk::r194a {
 
+using namespace vesk::r161_194a;
+
 class chess;
 
 // The result line, or an empty text while the game goes on.

@@ -2,6 +2,8 @@
 
 namespace vesk::r194a {
 
+using namespace vesk::r161_194a;
+
 hash_table hash_tables;
 
 bool set_hash_size(long long megabytes) { return hash_tables.set_hash_size(megabytes); }

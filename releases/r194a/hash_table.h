@@ -10,10 +10,12 @@
 
 #include "core/core_types.h"
 #include "core/hash_table.h"
+#include "releases/r161_194a/hash_keys.h"
 
 namespace vesk::r194a {
 
 using namespace vesk::core;
+using namespace vesk::r161_194a;
 
 // Transposition entry of release 1.94a, 16 bytes.
 //   word: bits 0-3 bound (2 upper, 4 lower, 8 exact), bits 4-10 depth in
@@ -46,19 +48,6 @@ inline constexpr u32 pack_hash_word(i32 bound, i32 plies, i32 score, u32 age) {
   const u32 sign = score < 0 ? 1u : 0u;
   return (static_cast<u32>(bound) & 15u) | ((static_cast<u32>(plies) & 127u) << 4) |
          ((magnitude | ((age & 7u) << 17) | (sign << 16)) << 11);
-}
-
-// The age of the n-th search counter value: (n / 3) AND 7, 1 instead of 0.
-inline constexpr u32 hash_age_of(u16 counter) {
-  const u32 a = (static_cast<u32>(counter) / 3u) & 7u;
-  return a == 0 ? 1u : a;
-}
-
-// The key an entry holds for a position: the low word of hash_key,
-// complemented unless White is to move.
-inline constexpr u32 table_key(u64 hash_key, u32 side) {
-  const u32 k = static_cast<u32>(hash_key);
-  return side == white ? k : ~k;
 }
 
 struct r194a_hash_traits {

@@ -9,6 +9,8 @@
 
 namespace vesk::r194a {
 
+using namespace vesk::r161_194a;
+
 bool position::make_move(move_word m) {
   if (!has_room()) return false;  // the undo history is (nearly) full
 

@@ -4,6 +4,8 @@
 
 namespace vesk::r194a {
 
+using namespace vesk::r161_194a;
+
 basic_win_table win_table;
 win_table_statistics win_stats;
 

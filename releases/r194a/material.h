@@ -11,6 +11,8 @@
 
 namespace vesk::r194a {
 
+using namespace vesk::r161_194a;
+
 using namespace vesk::core;
 
 struct win_table_statistics {

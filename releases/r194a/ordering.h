@@ -6,11 +6,13 @@
 #pragma once
 #include "core/ordering.h"
 #include "core/see.h"
-#include "releases/r194a/move.h"
-#include "releases/r194a/move_stack.h"
+#include "releases/r161_194a/move.h"
+#include "releases/r161_194a/move_stack.h"
 #include "core/search_steps.h"
 
 namespace vesk::r194a {
+
+using namespace vesk::r161_194a;
 
 // Among moves[i] .. moves[end - 1], brings the first one with the highest
 // score to i (a later move must score strictly higher to win).

@@ -5,6 +5,8 @@
 
 namespace vesk::r194a {
 
+using namespace vesk::r161_194a;
+
 void position::set_board_unchecked(const char* fen) {
   // The undo history is kept: only records below ply are ever read.
   set_up_position(*this, fen, [](const position& p) { return state_key(p); });

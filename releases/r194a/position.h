@@ -9,10 +9,12 @@
 #include "core/board_ops.h"
 #include "core/core_types.h"
 #include "core/setup.h"
-#include "releases/r194a/keys.h"
-#include "releases/r194a/move.h"
+#include "releases/r161_194a/keys.h"
+#include "releases/r161_194a/move.h"
 
 namespace vesk::r194a {
+
+using namespace vesk::r161_194a;
 
 using namespace vesk::core;
 
@@ -86,5 +88,5 @@ struct vesk::core::board_traits<vesk::r194a::position> : board_traits_base {
   static i32 value(int piece) { return is_piece(piece) ? r194a::piece_value[piece] : 0; }
   // The material key of 1.94a keys the parity of each count.
   static constexpr bool material_keyed = true;
-  static u64 material_term(int piece, int c, int n) { return r194a::parity_term(piece, c, n); }
+  static u64 material_term(int piece, int c, int n) { return r161_194a::parity_term(piece, c, n); }
 };

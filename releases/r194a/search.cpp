@@ -10,10 +10,12 @@
 
 #include "releases/r194a/eval.h"
 #include "releases/r194a/hash_table.h"
-#include "releases/r194a/movegen.h"
+#include "releases/r161_194a/movegen.h"
 #include "releases/r194a/ordering.h"
 
 namespace vesk::r194a {
+
+using namespace vesk::r161_194a;
 
 namespace {
 

@@ -16,6 +16,8 @@
 
 namespace vesk::r194a {
 
+using namespace vesk::r161_194a;
+
 using core::result_exact;
 using core::result_lower;
 using core::result_none;

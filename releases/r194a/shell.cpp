@@ -12,6 +12,8 @@
 
 namespace vesk::r194a {
 
+using namespace vesk::r161_194a;
+
 move_word r194a_shell::best_move(chess& e) {
   return search_vars.result.best_move ? search_vars.result.best_move : e.pv[0][0];
 }

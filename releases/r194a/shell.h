@@ -14,6 +14,8 @@
 
 namespace vesk::r194a {
 
+using namespace vesk::r161_194a;
+
 inline constexpr const char* epd_suites[] = {
     "c:\\chess\\epd\\mates.epd",    "c:\\chess\\epd\\datanew.epd",    "c:\\chess\\epd\\wacnew.epd",
     "c:\\chess\\epd\\pawntest.epd", "c:\\chess\\epd\\undermined.epd", "c:\\chess\\epd\\pvs.epd"};
@@ -47,7 +49,7 @@ struct r194a_shell {
   static bool set_position(chess& e, const char* fen) { return r194a::set_position(e, fen); }
   static move_word best_move(chess& e);
   static move_word ponder_move(chess& e) { return r194a::ponder_move(e); }
-  static std::string move_text(move_word m) { return r194a::move_text(m); }
+  static std::string move_text(move_word m) { return r161_194a::move_text(m); }
 
   static void uci_lazy_init(chess& e, int hash_megabytes, bool keep_position);
   static void xboard_lazy_init(chess& e);

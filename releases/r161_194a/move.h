@@ -4,7 +4,7 @@
 #pragma once
 #include "core/bits.h"
 
-namespace vesk::r194a {
+namespace vesk::r161_194a {
 
 using namespace vesk::core;
 using move_word = u32;
@@ -44,4 +44,4 @@ inline int move_flags(move_word m) { return static_cast<int>((m >> 24) & 15); }
 // the known maximum); every per-ply list is given this much room.
 inline constexpr int max_moves = 256;
 
-}  // namespace vesk::r194a
+}  // namespace vesk::r161_194a

@@ -1,9 +1,9 @@
-#include "releases/r194a/notation.h"
+#include "releases/r161_194a/notation.h"
 
 #include "core/notation.h"
 #include "platform/output.h"
 
-namespace vesk::r194a {
+namespace vesk::r161_194a {
 
 void move2str(move_word m, char* out) {
   if (!core::coordinate_text(move_from(m), move_to(m), move_promotion(m), out))
@@ -16,4 +16,4 @@ std::string move_text(move_word m) {
   return buf;
 }
 
-}  // namespace vesk::r194a
+}  // namespace vesk::r161_194a

@@ -3,12 +3,12 @@
 // book records and the direction and ray tables.  Each release derives its
 // engine object from this over its own position (and book record) type.
 #pragma once
-#include "releases/r194a/book_record.h"
-#include "releases/r194a/move_stack.h"
+#include "releases/r161_194a/book_record.h"
+#include "releases/r161_194a/move_stack.h"
 #include "core/setup.h"
 #include "core/see.h"
 
-namespace vesk::r194a {
+namespace vesk::r161_194a {
 
 template <class Position, class BookRecord = book_move_record>
 class engine_base {
@@ -47,4 +47,4 @@ class engine_base {
   u64 ray[8][64]{};
 };
 
-}  // namespace vesk::r194a
+}  // namespace vesk::r161_194a

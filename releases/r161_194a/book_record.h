@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-namespace vesk::r194a {
+namespace vesk::r161_194a {
 
 struct book_move_record {
   std::uint64_t key_before;  // hash_key before the move, complemented when White is to move
@@ -12,4 +12,4 @@ struct book_move_record {
 };
 static_assert(sizeof(book_move_record) == 24, "book records are 24 bytes");
 
-}  // namespace vesk::r194a
+}  // namespace vesk::r161_194a

@@ -6,9 +6,9 @@
 
 #include "core/bits.h"
 #include "core/san.h"
-#include "releases/r194a/move.h"
+#include "releases/r161_194a/move.h"
 
-namespace vesk::r194a {
+namespace vesk::r161_194a {
 
 // From, to and a promotion letter.  A promotion field other than 0 or 2..5
 // prints "move2str: error in promotion" and the text stops after the squares.
@@ -44,4 +44,4 @@ move_word read_san(const P& pos, const char* text, Accept accept) {
       [](const char* t, u32 side) { return parse_castling(t, side); });
 }
 
-}  // namespace vesk::r194a
+}  // namespace vesk::r161_194a

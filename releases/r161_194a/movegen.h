@@ -9,10 +9,10 @@
 #include "core/perft_walk.h"
 #include "core/board_ops.h"
 #include "core/tables.h"
-#include "releases/r194a/move.h"
-#include "releases/r194a/move_stack.h"
+#include "releases/r161_194a/move.h"
+#include "releases/r161_194a/move_stack.h"
 
-namespace vesk::r194a {
+namespace vesk::r161_194a {
 
 namespace gen_detail {
 
@@ -246,4 +246,4 @@ std::uint64_t perft_count(P& pos, move_stack& stack, int depth, int ply) {
   return leaves;
 }
 
-}  // namespace vesk::r194a
+}  // namespace vesk::r161_194a

@@ -10,9 +10,9 @@
 // write (the ply's list stays empty), and no write ever passes the capacity.
 #pragma once
 #include "core/tables.h"
-#include "releases/r194a/move.h"
+#include "releases/r161_194a/move.h"
 
-namespace vesk::r194a {
+namespace vesk::r161_194a {
 
 struct scored_move {
   move_word move;
@@ -72,4 +72,4 @@ class move_stack {
   int capacity_;
 };
 
-}  // namespace vesk::r194a
+}  // namespace vesk::r161_194a

@@ -10,7 +10,7 @@
 #include "core/core_types.h"
 #include "core/zobrist.h"
 
-namespace vesk::r194a {
+namespace vesk::r161_194a {
 
 using namespace vesk::core;
 
@@ -35,4 +35,4 @@ inline u64 parity_term(int piece, int c, int n) {
   return n & 1 ? zobrist_piece[zobrist_row(piece, c)][0] : 0;
 }
 
-}  // namespace vesk::r194a
+}  // namespace vesk::r161_194a

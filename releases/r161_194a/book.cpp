@@ -1,0 +1,217 @@
+#include "releases/r194a/book.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "protocol/line_io.h"
+#include "platform/file.h"
+#include "platform/input.h"
+#include "platform/output.h"
+
+namespace vesk::r161_194a {
+
+namespace {
+
+u64 read_u64(const unsigned char* b) {
+  u64 v = 0;
+  for (int i = 7; i >= 0; --i) v = (v << 8) | b[i];
+  return v;
+}
+void write_u64(u64 v, unsigned char* b) {
+  for (int i = 0; i < 8; ++i) b[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+}  // namespace
+
+book_move_record decode_book_record(const unsigned char* bytes) {
+  book_move_record r{};
+  r.key_before = read_u64(bytes);
+  r.key_after = read_u64(bytes + 8);
+  r.weight = static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[16] | (bytes[17] << 8)));
+  for (int i = 0; i < 6; ++i) r.unused[i] = bytes[18 + i];
+  return r;
+}
+
+void encode_book_record(const book_move_record& r, unsigned char* bytes) {
+  write_u64(r.key_before, bytes);
+  write_u64(r.key_after, bytes + 8);
+  const auto w = static_cast<std::uint16_t>(r.weight);
+  bytes[16] = static_cast<unsigned char>(w & 0xFF);
+  bytes[17] = static_cast<unsigned char>(w >> 8);
+  for (int i = 0; i < 6; ++i) bytes[18 + i] = r.unused[i];
+}
+
+i32 load_book_file(const char* path, book_messages messages, book_move_record*& records,
+                   i32& count) {
+  const char* name = path ? path : "";
+  // A FIFO, a device or a directory is no book: it is a missing file.
+  std::FILE* f = platform::open_regular_file(name, "rb");
+  struct stat st {};
+  if (f && ::fstat(fileno(f), &st) != 0) {
+    std::fclose(f);
+    f = nullptr;
+  }
+  const long long whole = f ? static_cast<long long>(st.st_size) / book_record_size : 0;
+  if (f && whole > book_max_records) {
+    platform::err_printf("book file \"%s\" too large: %lld records, at most %d\n", name, whole,
+                         book_max_records);
+    std::fclose(f);
+    f = nullptr;
+  }
+  if (!f) {
+    if (messages == book_messages::r194a)
+      platform::err_printf("\"%s\" not found.\n", name);
+    else
+      platform::err_printf("Opening binary file \"%s\" not found\n", name);
+    return 0;
+  }
+  const i32 n = static_cast<i32>(whole);
+
+  if (records) {
+    platform::write_out("deleting old book\n");
+    delete[] records;
+    records = nullptr;
+    count = 0;
+  }
+  book_move_record* loaded = n > 0 ? new (std::nothrow) book_move_record[static_cast<size_t>(n)] : nullptr;
+  i32 got = 0;
+  if (loaded) {
+    unsigned char bytes[book_record_size];
+    while (got < n && std::fread(bytes, 1, sizeof bytes, f) == sizeof bytes)
+      loaded[got++] = decode_book_record(bytes);
+  }
+  std::fclose(f);
+  if (got != n) platform::out_printf("read book diff: rec read = %d and book size = %d\n", got, n);
+  if (got == 0) {
+    delete[] loaded;
+    loaded = nullptr;
+  }
+  records = loaded;
+  count = got;
+  return got;
+}
+
+std::int16_t probe_book(const book_move_record* records, i32 count, u64 key_before,
+                        u64 key_after) {
+  if (!records) return 0;
+  for (i32 i = 0; i < count; ++i)
+    if (records[i].key_before == key_before && records[i].key_after == key_after)
+      return records[i].weight;
+  return 0;
+}
+
+void order_book_candidates(book_candidate* found, int n) {
+  for (int i = 0; i + 1 < n; ++i)
+    for (int k = i + 1; k < n; ++k)
+      if (found[k].weight > found[i].weight) {
+        const book_candidate t = found[i];
+        found[i] = found[k];
+        found[k] = t;
+      }
+}
+
+namespace {
+
+// Standard input read as the C library's formatted input would read it: a
+// number may follow blank lines and leaves the rest of its line waiting.
+class dialogue_input {
+ public:
+  // A decimal number (optional sign); 0 when none can be read.
+  int read_number() {
+    for (;;) {
+      if (!pending_) {
+        if (!platform::read_line(text_)) return 0;
+        text_ += '\n';
+        at_ = 0;
+        pending_ = true;
+      }
+      while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_]))) ++at_;
+      if (at_ < text_.size()) break;
+      pending_ = false;
+    }
+    size_t k = at_;
+    bool negative = false;
+    if (text_[k] == '+' || text_[k] == '-') negative = text_[k++] == '-';
+    if (k >= text_.size() || !std::isdigit(static_cast<unsigned char>(text_[k]))) return 0;
+    long long v = 0;
+    while (k < text_.size() && std::isdigit(static_cast<unsigned char>(text_[k]))) {
+      if (v < 10000000000LL) v = v * 10 + (text_[k] - '0');
+      ++k;
+    }
+    at_ = k;
+    if (negative) v = -v;
+    if (v > INT_MAX) v = INT_MAX;
+    if (v < INT_MIN) v = INT_MIN;
+    return static_cast<int>(v);
+  }
+  // The rest of the current line, or the next line of input.
+  std::string read_line() {
+    if (pending_) {
+      pending_ = false;
+      std::string rest = text_.substr(at_);
+      if (!rest.empty() && rest.back() == '\n') rest.pop_back();
+      return rest;
+    }
+    std::vector<char> buffer(static_cast<size_t>(protocol::stdin_line_size), '\0');
+    protocol::read_stdin_line(buffer.data());
+    return std::string(buffer.data());
+  }
+
+ private:
+  std::string text_;
+  size_t at_ = 0;
+  bool pending_ = false;
+};
+
+}  // namespace
+
+book_dialogue_answers ask_book_questions(int games_max) {
+  dialogue_input in;
+  book_dialogue_answers a;
+  platform::write_out("How many moves deep (min = 5, max = 40)? ");
+  a.depth = in.read_number();
+  if (a.depth < 5) a.depth = 5;
+  if (a.depth > 40) a.depth = 40;
+  platform::out_printf("Max depth = %d plies\n", a.plies());
+
+  platform::write_out("Minimum games per move: ");
+  a.min_games = in.read_number();
+  if (a.min_games < 0) a.min_games = 1;
+  if (a.min_games > games_max) a.min_games = games_max;
+  platform::out_printf("Minimum games permove = %d\n", a.min_games);
+
+  platform::write_out("Include draw games?(y/n) ");
+  std::string answer;
+  do answer = in.read_line();
+  while (answer.empty());
+  a.include_draws = answer[0] != 'n';
+  platform::write_out(a.include_draws ? "Draw games are countered\n"
+                                      : "Draw games are not countered\n");
+  return a;
+}
+
+i32 write_book_file(const char* path, const book_move_record* records, i32 count) {
+  std::FILE* f = platform::open_regular_file(path ? path : "", "wb");
+  if (!f) return -1;
+  i32 written = 0;
+  unsigned char bytes[book_record_size];
+  for (i32 i = 0; i < count && records; ++i) {
+    encode_book_record(records[i], bytes);
+    if (std::fwrite(bytes, 1, sizeof bytes, f) != sizeof bytes) break;
+    ++written;
+  }
+  // Records left in the stream's buffer that cannot be flushed are not on
+  // disk: the file is then counted as holding none of them for certain.
+  if (std::fflush(f) != 0) written = 0;
+  std::fclose(f);
+  return written;
+}
+
+}  // namespace vesk::r161_194a
