@@ -82,4 +82,7 @@ inline constexpr bool is_double_push(int from, int to) {
   return to - from == 16 || from - to == 16;
 }
 
+// The kinds of move a generator tells a move word apart by.
+enum class move_kind { plain, castle, en_passant, double_push };
+
 }  // namespace vesk::core

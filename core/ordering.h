@@ -35,6 +35,29 @@ inline int promotion(u32 m) { return static_cast<int>((m >> 16) & 15); }
 inline int piece(u32 m) { return static_cast<int>((m >> 20) & 15); }
 }  // namespace move_fields
 
+// How the shared routines read a move word (a move view): from, to and
+// the promotion piece from the word; whether it is tactical (a capture or
+// a promotion) and a pawn move from the word; the moving and the captured
+// piece from the word or, where the word holds neither, from the position
+// before the move is made (piece(p, m), captured(p, m)).  packed_move is
+// the view of the packed word of 2.00 and 1.77 to 1.94a, which holds them
+// all; 1.61 and 1.73 read their flags-byte word through a view of their own.
+struct packed_move {
+  static int from(u32 m) { return move_fields::from(m); }
+  static int to(u32 m) { return move_fields::to(m); }
+  static int captured(u32 m) { return move_fields::captured(m); }
+  static int promotion(u32 m) { return move_fields::promotion(m); }
+  static int piece(u32 m) { return move_fields::piece(m); }
+  template <class P>
+  static int captured(const P&, u32 m) { return captured(m); }
+  template <class P>
+  static int piece(const P&, u32 m) { return piece(m); }
+  static bool tactical(u32 m) { return captured(m) != 0 || promotion(m) != 0; }
+  static bool pawn_move(u32 m) { return piece(m) == pawn; }
+  // A capture or a pawn move: nothing before it can come back.
+  static bool irreversible(u32 m) { return m && (captured(m) != 0 || piece(m) == pawn); }
+};
+
 // Piece value of a 4-bit move field (codes past the king are worth 0).
 inline i32 field_value(const i32 (&value)[7], int code) {
   return code >= 0 && code < 7 ? value[code] : 0;
@@ -77,19 +100,20 @@ inline i32 history_score_of(u32 counter) {
   return static_cast<i32>(counter > cap ? cap : counter) - history_offset;
 }
 
-// Quiescence order: a king capture gets king_score (never searched),
-// promotions and captures of a more valuable piece gain 1,000,000, other
-// captures their static exchange value.
-template <class See>
-inline i32 qs_capture_score(u32 m, const i32 (&value)[7], See&& see, i32 king_score) {
-  using namespace move_fields;
-  if (captured(m) == king) return king_score;
-  if (promotion(m) != none)
-    return field_value(value, captured(m)) + field_value(value, promotion(m)) +
-           winning_capture_bonus;
-  if (field_value(value, captured(m)) > field_value(value, piece(m)))
-    return field_value(value, captured(m)) - field_value(value, piece(m)) + winning_capture_bonus;
-  return see(from(m), to(m));
+// Quiescence order of a capture or promotion in position p (before it is
+// made): a king capture gets king_score (never searched), promotions and
+// captures of a more valuable piece gain 1,000,000, other captures their
+// static exchange value.  W reads the move word (a move view, see
+// core/search_steps.h).
+template <class W, class P, class See>
+inline i32 qs_capture_score(const P& p, u32 m, const i32 (&value)[7], See&& see, i32 king_score) {
+  const int captured = W::captured(p, m), promotion = W::promotion(m), piece = W::piece(p, m);
+  if (captured == king) return king_score;
+  if (promotion != none)
+    return field_value(value, captured) + field_value(value, promotion) + winning_capture_bonus;
+  if (field_value(value, captured) > field_value(value, piece))
+    return field_value(value, captured) - field_value(value, piece) + winning_capture_bonus;
+  return see(W::from(m), W::to(m));
 }
 
 // Selection and sorting over any list with score(i) and swap(i, j).

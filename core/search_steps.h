@@ -130,19 +130,6 @@ struct search_constants {
   order_scores order = {};
 };
 
-// ------------------------------------------------------------ move words
-
-// Fields of the packed move word (2.00 and 1.77 to 1.94a).
-struct packed_move {
-  static int to(u32 m) { return move_fields::to(m); }
-  static int captured(u32 m) { return move_fields::captured(m); }
-  static int promotion(u32 m) { return move_fields::promotion(m); }
-  static int piece(u32 m) { return move_fields::piece(m); }
-  static bool tactical(u32 m) { return captured(m) != 0 || promotion(m) != 0; }
-  // A capture or a pawn move: nothing before it can come back.
-  static bool irreversible(u32 m) { return m && (captured(m) != 0 || piece(m) == pawn); }
-};
-
 // ------------------------------------------------------------ move lists
 
 // A move list kept as two arrays, move[i] and score[i].
@@ -320,8 +307,8 @@ inline bool internal_deepening_stopped(const State& s, i32 depth, i32 alpha, i32
 // Legality pass over list entries first .. end - 1 (legal(m) makes and
 // takes back the move), rated by order.illegal, order.tactical (captures
 // and promotions), order.pawn_move or order.other.  The number of legal
-// moves.
-template <search_constants C, class List, class Legal>
+// moves.  W reads the move words (a move view).
+template <search_constants C, class W = packed_move, class List, class Legal>
 inline int rate_moves(List& list, int first, int end, Legal&& legal) {
   int n = 0;
   for (int i = first; i < end; ++i) {
@@ -331,9 +318,9 @@ inline int rate_moves(List& list, int first, int end, Legal&& legal) {
       continue;
     }
     ++n;
-    list.score(i) = packed_move::tactical(m)        ? C.order.tactical
-                    : packed_move::piece(m) == pawn ? C.order.pawn_move
-                                                    : C.order.other;
+    list.score(i) = W::tactical(m)    ? C.order.tactical
+                    : W::pawn_move(m) ? C.order.pawn_move
+                                      : C.order.other;
   }
   return n;
 }

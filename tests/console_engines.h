@@ -6,8 +6,8 @@
 #include <string>
 #include <type_traits>
 
-#include "releases/r177/chess.h"
-#include "releases/r185/chess.h"
+#include "releases/r177/binding.h"
+#include "releases/r185/binding.h"
 
 namespace vesk::testing {
 

@@ -19,6 +19,8 @@
 #include "platform/output.h"
 #include "release_search.h"
 
+namespace r161_185 = vesk::r161_185;
+
 namespace vesk::testing {
 
 namespace r185 = vesk::r185;
@@ -27,7 +29,7 @@ namespace r185 = vesk::r185;
 template <class Release>
 class ReleaseEngine : public ::testing::Test {
  protected:
-  using R = r185::release_for<typename Release::engine>;
+  using R = r161_185::binding_for<typename Release::engine>;
 
   void SetUp() override {
     core::init_masks();
@@ -55,7 +57,7 @@ class ReleaseEngine : public ::testing::Test {
   // A new game from the FEN, as "new" or "setboard" leave it (depth mode
   // with the depth limit 64), with nothing to play from a book.
   void new_game(const char* fen) {
-    ASSERT_TRUE(r185::new_game(*e, fen)) << fen;
+    ASSERT_TRUE(r161_185::shared_new_game(*e, fen)) << fen;
     R::shell().book_in_use = 0;
   }
   // Console play ("sd n" without the side effects of the interpreter).

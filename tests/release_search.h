@@ -19,8 +19,8 @@
 #include "releases/r194a/hash_table.h"
 #include "releases/r194a/material.h"
 #include "releases/r194a/search.h"
-#include "releases/r177/search.h"
-#include "releases/r185/search.h"
+#include "releases/r177/binding.h"
+#include "releases/r185/binding.h"
 #include "releases/r200/bench.h"
 #include "releases/r200/hash_table.h"
 #include "releases/r200/material.h"
@@ -30,6 +30,8 @@
 #include "releases/r200/thinking.h"
 #include "releases/r200/chess.h"
 #include "releases/r200/line_io.h"
+
+namespace r161_185 = vesk::r161_185;
 
 namespace vesk::testing {
 
@@ -233,7 +235,7 @@ class release_194a {
 // ------------------------------------------------------------ 1.85 and 1.77
 
 // What a test resets of release 1.85 or 1.77 (their search runs through
-// the binding r185::release_for<engine>): the engine object, its settings,
+// the binding r161_185::binding_for<engine>): the engine object, its settings,
 // evaluation state, bitbases and tables, and its benchmark.
 struct release_185_state {
   using engine = vesk::r185::chess;
@@ -241,8 +243,8 @@ struct release_185_state {
     namespace r = vesk::r185;
     r::set_ini_defaults();
     r::reset_eval_state();
-    r::reset_egbb_state();
-    r::set_hash_size(8);
+    r::egbb.reset();
+    r::hash_tables.set_hash_size(8);
   }
   static void reset_eval() { vesk::r185::reset_eval_state(); }
   static auto bench(const char* fen, int plies) { return vesk::r185::bench_search(fen, plies); }
@@ -254,8 +256,8 @@ struct release_177_state {
     namespace r = vesk::r177;
     r::set_ini_defaults();
     r::reset_eval_state();
-    r::reset_egbb_state();
-    r::set_hash_size(8);
+    r::egbb.reset();
+    r::hash_tables.set_hash_size(8);
   }
   static void reset_eval() { vesk::r177::reset_eval_state(); }
   static auto bench(const char* fen, int plies) { return vesk::r177::bench_search(fen, plies); }
@@ -267,8 +269,8 @@ template <class S>
 class release_16ths {
  public:
   using engine_type = typename S::engine;
-  using R = vesk::r185::release_for<engine_type>;
-  using P = vesk::r185::position_of<engine_type>;
+  using R = vesk::r161_185::binding_for<engine_type>;
+  using P = vesk::r161_185::position_of<engine_type>;
 
   // Its iterations reach half a ply further (24, 40, ... sixteenths).
   // 56 in 16ths.
@@ -298,9 +300,9 @@ class release_16ths {
   bool set(const char* fen) { return engine->pos->set_board(fen); }
   // "go depth N": a depth limit and no time stop.
   u32 search_depth(int plies) {
-    engine->clock.mode = vesk::r185::mode_depth;
+    engine->clock.mode = vesk::r161_185::mode_depth;
     engine->max_depth = plies;
-    return vesk::r185::iterate(*engine);
+    return vesk::r161_185::iterate(*engine);
   }
   i32 score() const { return engine->pv_score; }
   i32 result_depth() const { return R::vars().accepted_depth / 16; }
@@ -309,7 +311,7 @@ class release_16ths {
   // A main-search node of the position (its search ply 0), `plies` deep.
   i32 node(int plies, i32 alpha, i32 beta) {
     R::vars().depth_limited = 1;
-    engine->node_interval = R::rules.small_interval;
+    engine->node_interval = R::search.small_interval;
     engine->pos->search_ply = 0;
     return R::node(*engine, plies * 16, alpha, beta, 1, 1);
   }
@@ -327,7 +329,7 @@ class release_16ths {
   bool legal(u32 m) {
     vesk::r185::move_stack list(vesk::r161_194a::max_moves);
     auto* p = engine->pos;
-    vesk::r185::move_generator<P>::all(&list, p, static_cast<int>(p->side), 0);
+    vesk::r161_185::binding<P>::all(&list, p, static_cast<int>(p->side), 0);
     bool found = false;
     for (int i = 0; i < list.list_idx[1] && !found; ++i) found = list.moves[i].move == m;
     if (!found || !p->make_move(m)) return false;

@@ -206,14 +206,14 @@ class Egbb185 : public WithTables {
  protected:
   void SetUp() override {
     r185::set_ini_defaults();
-    r185::reset_egbb_state();
+    r185::egbb.reset();
   }
-  void TearDown() override { r185::reset_egbb_state(); }
+  void TearDown() override { r185::egbb.reset(); }
 
   // What the loader writes.
   std::string load(const std::string& dir) {
     vp::output_capture cap;
-    r185::load_egbb_library(dir);
+    r185::egbb.load_two_pieces(dir);
     return cap.out;
   }
   template <class F>

@@ -10,9 +10,9 @@
 
 #include "core/bits.h"
 #include "core/tables.h"
-#include "releases/r177/attack_tables.h"
-#include "releases/r177/attacks.h"
-#include "releases/r177/bitscan.h"
+#include "releases/r161_177/attack_tables.h"
+#include "releases/r161_177/attacks.h"
+#include "releases/r161_177/bitscan.h"
 #include "releases/r177/position.h"
 
 namespace {
@@ -83,7 +83,7 @@ inline int scan_by_value(u64 b) { return first_bit(b); }
 }  // namespace both_in_view
 
 template <class T>
-concept older_scan_takes = requires(T b) { vesk::r177::first_bit(b); vesk::r177::last_bit(b); };
+concept older_scan_takes = requires(T b) { vesk::r161_177::first_bit(b); vesk::r161_177::last_bit(b); };
 
 TEST(R177BitScan, TheNewerScanStaysApart) {
   static_assert(older_scan_takes<u64>);
@@ -97,7 +97,7 @@ TEST(R177BitScan, TheNewerScanStaysApart) {
   const u64 empty = 0, h1 = 1ULL << 63;
   EXPECT_EQ(vesk::core::first_bit(&empty), 99);
   EXPECT_EQ(vesk::core::first_bit(&h1), 63);
-  EXPECT_EQ(vesk::r177::first_bit(empty), -1);
+  EXPECT_EQ(vesk::r161_177::first_bit(empty), -1);
 }
 
 class R177Tables : public ::testing::Test {

@@ -17,7 +17,7 @@
 #include "platform/output.h"
 #include "releases/r177/config.h"
 #include "releases/r177/eval.h"
-#include "releases/r177/eval_terms.h"
+#include "releases/r161_177/eval_terms.h"
 #include "releases/r177/hash_table.h"
 #include "releases/r177/position.h"
 #include "releases/r185/eval.h"
@@ -47,7 +47,7 @@ class R177Eval : public ::testing::Test {
     r::set_ini_defaults();
     r::reset_eval_state();
     vesk::platform::output_capture quiet;
-    ASSERT_TRUE(r::set_hash_size(8));
+    ASSERT_TRUE(r::hash_tables.set_hash_size(8));
   }
   void TearDown() override {
     r::set_ini_defaults();
@@ -108,12 +108,12 @@ TEST_F(R177Eval, StageAtTheRootAndAtEveryNode) {
     EXPECT_EQ(r::stage(), c.stage) << c.fen;
     for (int k = 0; k < 6; ++k)
       for (int s = 0; s < 64; ++s) {
-        ASSERT_EQ(r::eval_stage.white_pst[k][s], vesk::r185::pst_by_stage[c.stage][k][s]);
-        ASSERT_EQ(r::eval_stage.black_pst[k][s], vesk::r185::pst_by_stage[c.stage][k][s ^ 56]);
+        ASSERT_EQ(r::eval_stage.white_pst[k][s], vesk::r161_185::pst_by_stage[c.stage][k][s]);
+        ASSERT_EQ(r::eval_stage.black_pst[k][s], vesk::r161_185::pst_by_stage[c.stage][k][s ^ 56]);
       }
   }
   set("r1bqk3/pppppppp/8/8/8/8/PPPPPPPP/R1BQK3 w Qq - 0 1");
-  EXPECT_EQ(vesk::r185::set_stage(pos, vesk::r185::eval_stage, vesk::r185::stage_threshold_185), 2);
+  EXPECT_EQ(vesk::r161_185::set_stage(pos, vesk::r185::eval_stage, vesk::r161_185::stage_threshold_185), 2);
 
   // compute_stage: the stage of the node's material, the root's tables.
   set(core::start_fen);
@@ -122,7 +122,7 @@ TEST_F(R177Eval, StageAtTheRootAndAtEveryNode) {
   ASSERT_TRUE(ending.set_board("4k3/pppppppp/8/8/8/8/PPPPPPPP/4K3 w - - 0 1"));
   EXPECT_EQ(r::compute_stage(ending), 3);
   EXPECT_EQ(r::stage(), 3);
-  EXPECT_EQ(r::eval_stage.white_pst, vesk::r185::pst_by_stage[0]);
+  EXPECT_EQ(r::eval_stage.white_pst, vesk::r161_185::pst_by_stage[0]);
   EXPECT_EQ(r::compute_stage(pos), 0);
 }
 
@@ -161,7 +161,7 @@ TEST_F(R177Eval, PawnPredicates) {
     SCOPED_TRACE(std::string(c.fen) + " " + c.square);
     set(c.fen);
     const int s = sq(c.square);
-    EXPECT_EQ(r::pawn_is_doubled(pos, s, c.colour), c.doubled);
+    EXPECT_EQ(vesk::r161_177::pawn_is_doubled(pos, s, c.colour), c.doubled);
     EXPECT_EQ(r::pawn_is_duo(pos, s, c.colour), c.duo);
     EXPECT_EQ(r::no_enemy_pawn_ahead(pos, s, c.colour), c.no_enemy_ahead);
     EXPECT_EQ(r::is_blocked_by_pawn(pos, s, c.colour), c.blocked);

@@ -45,7 +45,7 @@ class R177Hash : public ::testing::Test {
   }
   bool resize(long long mb, std::string* printed = nullptr) {
     vesk::platform::output_capture cap;
-    const bool ok = r::set_hash_size(mb);
+    const bool ok = r::hash_tables.set_hash_size(mb);
     if (printed) *printed = cap.out;
     return ok;
   }
@@ -85,15 +85,15 @@ TEST_F(R177Hash, SizesAndMessages) {
     EXPECT_EQ(r::hash_tables.pawn_tables().table[1], r::hash_tables.pawn_table[1]);
   }
   // The tiers store and probe as 1.85's.
-  r::hash_tables.store_hash(0x123456789ULL, 1, 0, 64, vesk::r185::hash_exact, 42, 77, 0);
+  r::hash_tables.store_hash(0x123456789ULL, 1, 0, 64, vesk::r161_185::hash_exact, 42, 77, 0);
   i32 score = 0;
   u32 move = 0, threat = 9;
   EXPECT_EQ(r::hash_tables.probe_hash(0x123456789ULL, 1, 0, 64, -100, 100, &score, &move, 5, &threat),
-            vesk::r185::hash_exact);
+            vesk::r161_185::hash_exact);
   EXPECT_EQ(score, 42);
   EXPECT_EQ(move, 77u);
   EXPECT_EQ(r::hash_tables.probe_hash(0x123456789ULL, 0, 0, 64, -100, 100, &score, &move, 5, &threat),
-            vesk::r185::hash_miss)
+            vesk::r161_185::hash_miss)
       << "the other side to move";
 }
 
@@ -197,7 +197,7 @@ TEST_F(R177Hash, ResizingReplacesTheTablesOrKeepsThem) {
   EXPECT_EQ(r::hash_tables.pawn_size, 65536u);
 
   ASSERT_TRUE(resize(16));
-  r::hash_tables.store_hash(99, 1, 0, 64, vesk::r185::hash_exact, 17, 5, 0);
+  r::hash_tables.store_hash(99, 1, 0, 64, vesk::r161_185::hash_exact, 17, 5, 0);
   r::position p;
   ASSERT_TRUE(p.set_board("4k3/pp6/8/8/8/8/6PP/4K3 b - - 0 1"));
   r::set_stage(p);
@@ -216,7 +216,7 @@ TEST_F(R177Hash, ResizingReplacesTheTablesOrKeepsThem) {
   EXPECT_EQ(r::hash_tables.tier1_size, 524288u);
   i32 score = 0;
   u32 move = 0, threat = 0;
-  EXPECT_EQ(r::hash_tables.probe_hash(99, 1, 0, 64, -100, 100, &score, &move, 5, &threat), vesk::r185::hash_exact);
+  EXPECT_EQ(r::hash_tables.probe_hash(99, 1, 0, 64, -100, 100, &score, &move, 5, &threat), vesk::r161_185::hash_exact);
   EXPECT_EQ(pawn_entry_of(p).pawn_key, p.pawn_key);
   EXPECT_EQ(pawn_entry_of(p).score, pawns);
 
@@ -224,7 +224,7 @@ TEST_F(R177Hash, ResizingReplacesTheTablesOrKeepsThem) {
   core::hash_table_calloc = saved_calloc;
   ASSERT_TRUE(resize(8));
   EXPECT_EQ(r::hash_tables.tier1_size, 262144u);
-  EXPECT_EQ(r::hash_tables.probe_hash(99, 1, 0, 64, -100, 100, &score, &move, 5, &threat), vesk::r185::hash_miss);
+  EXPECT_EQ(r::hash_tables.probe_hash(99, 1, 0, 64, -100, 100, &score, &move, 5, &threat), vesk::r161_185::hash_miss);
   EXPECT_EQ(pawn_entry_of(p).pawn_key, 0u);
 
   // Released tables (or none ever): the pawn term computes without caching.
@@ -233,7 +233,7 @@ TEST_F(R177Hash, ResizingReplacesTheTablesOrKeepsThem) {
   EXPECT_FALSE(r::hash_tables.allocated());
   EXPECT_EQ(r::hash_tables.pawn_tables().table[0], nullptr);
   EXPECT_EQ(r::eval_pawns(p), pawns);
-  r::reset_hash_tables();
+  r::hash_tables.reset();
   core::hash_table_calloc = refuse_all;
   EXPECT_FALSE(resize(8, &printed));
   EXPECT_EQ(printed, "hash tables of 8 meg cannot be allocated; the tables in use are kept\n");

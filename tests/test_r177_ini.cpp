@@ -155,7 +155,7 @@ TEST_F(R177Ini, MissingFileGivesTheDefaults) {
 // The table is 1.85's, key for key and in its order, less the four scale factors.
 TEST(R177IniTable, KeysAre185sWithoutTheScaleFactors) {
   std::vector<std::string_view> want;
-  for (const auto& k : vesk::r185::ini_table()) {
+  for (const auto& k : vesk::r161_185::ini_table_185()) {
     const std::string_view name = k.name;
     if (name.find("_scaler") == std::string_view::npos) want.push_back(name);
   }
@@ -168,17 +168,17 @@ TEST(R177IniTable, KeysAre185sWithoutTheScaleFactors) {
 // Release 1.73's form: its own hash size and bitbase directory, and no
 // "egbb path" line.
 TEST_F(R177Ini, TheFormOf173) {
-  const std::vector<r::ini_key> table = r::make_ini_table({128, "c:\\chess\\egbb\\", false});
+  const std::vector<r::ini_key> table = vesk::r161_177::make_ini_table({128, "c:\\chess\\egbb\\", false});
   r::ini_weights w;
   std::int32_t values[7];
-  r::store_defaults(table, w, values);
+  vesk::r161_177::store_defaults(table, w, values);
   EXPECT_EQ(w.hash_size, 128);
   EXPECT_EQ(w.pawn_passer, 11);
   EXPECT_EQ(w.egbb_directory, "c:\\chess\\egbb\\");
 
   write_file("egbb_path /opt/egbb/\npawn_value 0\nrook_value 450\n");
   vp::output_capture cap;
-  EXPECT_EQ(r::load_settings(table, w, values), 1);
+  EXPECT_EQ(vesk::r161_177::load_settings(table, w, values), 1);
   EXPECT_EQ(cap.out, "");
   EXPECT_EQ(w.egbb_directory, "/opt/egbb/");
   EXPECT_EQ(values[1], 100);

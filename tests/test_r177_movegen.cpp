@@ -11,8 +11,9 @@
 
 #include "core/fen.h"
 #include "core/tables.h"
-#include "releases/r177/movegen.h"
+#include "releases/r161_177/movegen.h"
 #include "releases/r177/position.h"
+#include "releases/r161_194a/word.h"
 #include "releases/r161_194a/movegen.h"
 #include "releases/r161_194a/notation.h"
 #include "releases/r194a/position.h"
@@ -34,11 +35,11 @@ struct flags_byte_word {
   static constexpr bool castle_path_own_pieces_only = true;
   static constexpr bool black_high_file_captures_descending = false;
   static constexpr u32 encode(int from, int to, int captured, int promotion, int piece, int side,
-                              r::move_kind kind) {
+                              vesk::core::move_kind kind) {
     u32 flags = captured ? 0x01 : 0;
-    if (kind == r::move_kind::castle) flags |= 0x02;
-    if (kind == r::move_kind::en_passant) flags |= 0x04;
-    if (kind == r::move_kind::double_push) flags |= 0x08;
+    if (kind == vesk::core::move_kind::castle) flags |= 0x02;
+    if (kind == vesk::core::move_kind::en_passant) flags |= 0x04;
+    if (kind == vesk::core::move_kind::double_push) flags |= 0x08;
     else if (piece == 1) flags |= 0x10;
     if (promotion) flags |= 0x20;
     return ((static_cast<u32>(promotion) * 256 + flags) * 256 + static_cast<u32>(to)) * 256 +
@@ -64,13 +65,13 @@ class R177Gen : public ::testing::Test {
 
   // The words one generator wrote for ply 0 (captures from list_idx[0],
   // quiet moves after them).
-  template <class Word = r::bitfield_move_word>
+  template <class Word = vesk::r161_194a::bitfield_word>
   std::vector<u32> captures(int side) {
     stack_.list_idx[0] = 0;
     r::gen_captures<Word>(&stack_, pos_.get(), side, 0);
     return words(0, stack_.list_idx[1]);
   }
-  template <class Word = r::bitfield_move_word>
+  template <class Word = vesk::r161_194a::bitfield_word>
   std::vector<u32> quiets(int side) {
     stack_.list_idx[0] = 0;
     stack_.list_idx[1] = 0;

@@ -10,7 +10,7 @@
 #include "core/fen.h"
 #include "core/tables.h"
 #include "platform/output.h"
-#include "releases/r177/chess.h"
+#include "releases/r177/binding.h"
 #include "releases/r177/config.h"
 #include "releases/r177/position.h"
 #include "releases/r185/config.h"
@@ -153,7 +153,7 @@ TEST_F(R177Position, EngineObjectStartsZeroed) {
   EXPECT_EQ(e->stack->top, 0);
   for (int i = 0; i <= e->stack->capacity(); ++i) ASSERT_EQ(e->stack->list_idx[i], 0) << i;
   EXPECT_EQ(e->book_records, nullptr);
-  EXPECT_EQ(e->clock.mode, vesk::r185::mode_clock);
+  EXPECT_EQ(e->clock.mode, vesk::r161_185::mode_clock);
   EXPECT_EQ(e->clock.moves_to_go, 0);
   EXPECT_EQ(e->clock.time_left[1], 0);
   EXPECT_EQ(e->clock.start_time, 0);
@@ -184,7 +184,7 @@ TEST_F(R177Position, EngineObjectStartsZeroed) {
   EXPECT_EQ(e->pos->white_rooks_queens, 0x8900000000000000ULL);
 
   // 1.73 builds the shared engine object over the same position, without success_count.
-  using engine_173 = vesk::r185::shell_engine<r::position>;
+  using engine_173 = vesk::r161_185::shell_engine<r::position>;
   static_assert(!counts_successes<engine_173>);
   static_assert(counts_successes<r::chess>);
   auto e173 = std::make_unique<engine_173>();

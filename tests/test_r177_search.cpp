@@ -12,7 +12,10 @@
 #include "platform/library.h"
 #include "r185_search_fixture.h"
 #include "releases/r177/node.h"
-#include "releases/r177/search.h"
+#include "releases/r177/binding.h"
+
+namespace r161_185 = vesk::r161_185;
+namespace r161_177 = vesk::r161_177;
 
 namespace {
 
@@ -55,7 +58,7 @@ class R177Search : public R177Engine {
     e->node_counter = 0;
     e->node_interval = polls;
     e->clock.allotted = 0;
-    e->clock.start_time = r185::get_time_ms();
+    e->clock.start_time = r161_185::get_time_ms();
   }
   u32& success(int side, int piece, const char* to) { return e->success_count[side][piece][sq(to)]; }
   u32 total_success() const {
@@ -73,7 +76,7 @@ class R177Search : public R177Engine {
 // board it ends the game.
 TEST_F(R177Search, MateInOneIsPlayed) {
   new_game("6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1");
-  const u32 m = r185::iterate(*e);
+  const u32 m = r161_185::iterate(*e);
   EXPECT_EQ(r161_194a::move_text(m), "a1a8");
   EXPECT_EQ(r177::search_vars.reply_m, m);
   EXPECT_EQ(e->pv_score, 29999);
@@ -154,7 +157,7 @@ TEST_F(R177Search, DepthOfTheChild) {
     r177::node_form::moves<r177::chess> rule(*e, c.depth, c.null_ok, c.ply, c.stage);
     const bool first = c.legal == 1;
     const i32 ext =
-        rule.extension(r185::child_move{c.move, c.legal, c.check, first, c.ext, c.alpha, first ? 1 : 2});
+        rule.extension(r161_185::child_move{c.move, c.legal, c.check, first, c.ext, c.alpha, first ? 1 : 2});
     EXPECT_EQ(c.depth + ext - 16, c.child) << c.what;
   }
 }
@@ -196,10 +199,10 @@ TEST_F(R177Search, StopAnswersTheAbortValue) {
   }
   // The quiescence search and the root answer it too.
   stop_after(1);
-  EXPECT_EQ(r185::qsearch(*e, -100, 100), aborted);
-  r185::prepare_root(*e);
+  EXPECT_EQ(r161_185::qsearch(*e, -100, 100), aborted);
+  r161_185::prepare_root(*e);
   stop_after(5);
-  EXPECT_EQ(r185::search_root(*e, 5 * 16, -30000, 30000), aborted);
+  EXPECT_EQ(r161_185::search_root(*e, 5 * 16, -30000, 30000), aborted);
 }
 
 // ------------------------------------------------------------ success counts
@@ -231,7 +234,7 @@ TEST_F(R177Search, SuccessCounts) {
   for (const Case& c : cases) {
     set(c.fen);
     no_stop();
-    r185::new_search(*e);
+    r161_185::new_search(*e);
     // Depth 0: the children are quiescence searches, which count nothing.
     r177::search(*e, 0, c.alpha, c.beta, 1, 1);
     EXPECT_EQ(success(c.side, c.piece, c.to), c.count) << c.what;
@@ -248,9 +251,9 @@ TEST_F(R177Search, NewSearchClearsTheCounts) {
   EXPECT_EQ(total_success(), 0u);
   success(1, pawn, "a8") = 7;
   success(0, queen, "h1") = 70;
-  e->clock.mode = r185::mode_depth;
+  e->clock.mode = r161_185::mode_depth;
   e->max_depth = 3;
-  ASSERT_NE(r185::iterate(*e), 0u);
+  ASSERT_NE(r161_185::iterate(*e), 0u);
   EXPECT_EQ(success(1, pawn, "a8"), 0u);
   EXPECT_EQ(success(0, queen, "h1"), 0u);
   EXPECT_GT(total_success(), 0u);  // what the search itself counted
@@ -267,7 +270,7 @@ TEST_F(R177Search, BitbasesFromAboveHalfTheIterations) {
   std::string said;
   {
     vesk::platform::output_capture cap;
-    r177::load_egbb_library(VESK_EGBB_STUB_DIR);
+    r177::egbb.load_two_pieces(VESK_EGBB_STUB_DIR);
     said = cap.out;
   }
   ASSERT_EQ(said, "egbb loaded\n");
@@ -297,7 +300,7 @@ TEST_F(R177Search, BitbasesFromAboveHalfTheIterations) {
     }
   }
   set_answer(99999);
-  r177::reset_egbb_state();
+  r177::egbb.reset();
 }
 
 // ------------------------------------------------------------ exchanges
@@ -338,7 +341,7 @@ TEST_F(R177Search, StaticExchange) {
 // line, with their exchange values: "(C)" for a capture, "(M)" otherwise.
 TEST_F(R177Search, PrintMovesSee) {
   set("4k3/7b/8/8/8/8/8/R4K1R w - - 0 1");
-  r185::move_generator<r177::position>::all(e->stack, e->pos, 1, 0);
+  r161_185::binding<r177::position>::all(e->stack, e->pos, 1, 0);
   const int n = e->stack->last(0) - e->stack->first(0);
   out.clear();
   r177::print_moves_see(*e);

@@ -13,7 +13,7 @@
 #include "core/tables.h"
 #include "core/zobrist.h"
 #include "platform/output.h"
-#include "releases/r185/chess.h"
+#include "releases/r185/binding.h"
 #include "releases/r185/config.h"
 #include "releases/r185/position.h"
 #include "releases/r194a/chess.h"

@@ -23,14 +23,16 @@
 #include "core/tables.h"
 #include "platform/input.h"
 #include "platform/output.h"
-#include "releases/r185/book_builder.h"
-#include "releases/r185/book_replay.h"
-#include "releases/r185/chess.h"
-#include "releases/r185/movegen.h"
+#include "releases/r161_185/book_builder.h"
+#include "releases/r161_185/book_replay.h"
+#include "releases/r185/binding.h"
+#include "releases/r161_185/movegen.h"
 #include "releases/r185/position.h"
 #include "releases/r194a/book.h"
 #include "releases/r161_194a/notation.h"
 #include "core/pgn.h"
+
+namespace r161_185 = vesk::r161_185;
 
 namespace {
 
@@ -53,7 +55,7 @@ u64 stored_key(const r185::position& p) { return p.side == 1 ? ~p.hash_key : p.h
 // The generated legal move whose coordinate text is `text`, or 0.
 move_word move_by_text(r185::position& p, const std::string& text) {
   r161_194a::move_stack st(r161_194a::max_moves);
-  const int n = r185::move_generator<r185::position>::all(&st, &p, static_cast<int>(p.side), 0);
+  const int n = r161_185::binding<r185::position>::all(&st, &p, static_cast<int>(p.side), 0);
   for (int i = 0; i < n; ++i) {
     const move_word m = st.moves[st.first(0) + i].move;
     if (r161_194a::move_text(m) != text) continue;
@@ -159,7 +161,7 @@ class R185Book : public ::testing::Test {
   i32 book(const std::string& answers, const std::string& file) {
     vp::set_input_string(answers);
     vp::output_capture cap;
-    const i32 n = r185::book_command(*engine_, ("book " + file).c_str());
+    const i32 n = r161_185::book_command(*engine_, ("book " + file).c_str());
     out_ = cap.out;
     err_ = cap.err;
     return n;
@@ -167,14 +169,14 @@ class R185Book : public ::testing::Test {
 
   // The build without the dialogue.
   i32 build(const std::string& file, int depth, int min_games, bool draws,
-            r185::book_build_values values = {}) {
+            r161_185::book_build_values values = {}) {
     r161_194a::book_dialogue_answers a;
     a.depth = depth;
     a.min_games = min_games;
     a.include_draws = draws;
-    r185::book_replay_board<r185::position> board(*engine_->pos);
+    r161_185::book_replay_board<r185::position> board(*engine_->pos);
     vp::output_capture cap;
-    const i32 n = r185::build_book_from_pgn(engine_->book_records, engine_->book_record_count,
+    const i32 n = r161_185::build_book_from_pgn(engine_->book_records, engine_->book_record_count,
                                            board, file.c_str(), a, values);
     out_ = cap.out;
     err_ = cap.err;
@@ -409,7 +411,7 @@ TEST_F(R185Book, AFullWorkTableEndsTheReading) {
   const std::string pgn = write_pgn(
       "full.pgn", "[Result \"1/2-1/2\"]\n\n1. e4 e5 2. Nf3 Nc6 1/2-1/2\n\n"
                   "[Result \"1/2-1/2\"]\n\n1. d4 d5 1/2-1/2\n\n");
-  r185::book_build_values values;
+  r161_185::book_build_values values;
   values.capacity = 3;
   EXPECT_EQ(build(pgn, 5, 1, true, values), 3);
   EXPECT_EQ(out_, "|1) max record reached\n2) max record reached\n"
@@ -437,7 +439,7 @@ TEST(R185BookCommand, FileNameIsTheFirstWord) {
                         {"book\tc:\\pgn\\x.pgn", "c:\\pgn\\x.pgn"},
                         {"book", ""},
                         {"book ", ""}};
-  for (const Case& c : cases) EXPECT_EQ(r185::book_command_file(c.line), c.file) << c.line;
+  for (const Case& c : cases) EXPECT_EQ(r161_185::book_command_file(c.line), c.file) << c.line;
 }
 
 TEST(PgnTagValue, FindsTheNamedTagOutsideQuotes) {
@@ -494,10 +496,10 @@ TEST(R185BookReplay, WalksEveryGameToItsDepth) {
   std::rewind(f);
   counting_board board;
   std::string log;
-  const bool whole = r185::replay_book_games(
+  const bool whole = r161_185::replay_book_games(
       f, board,
-      [&](const r185::pgn_game_tags& tags) -> long {
-        if (tags.result == r185::pgn_game_tags::result_kind::other) return 0;
+      [&](const r161_185::pgn_game_tags& tags) -> long {
+        if (tags.result == r161_185::pgn_game_tags::result_kind::other) return 0;
         return 3;
       },
       [&] {
@@ -516,8 +518,8 @@ TEST(R185BookReplay, WalksEveryGameToItsDepth) {
   // A move the caller refuses ends the reading at once.
   std::rewind(f);
   int moves = 0;
-  EXPECT_FALSE(r185::replay_book_games(
-      f, board, [](const r185::pgn_game_tags&) -> long { return 10; },
+  EXPECT_FALSE(r161_185::replay_book_games(
+      f, board, [](const r161_185::pgn_game_tags&) -> long { return 10; },
       [&] { board = counting_board{}; }, [&](u32, u64, u64) { return ++moves < 4; }));
   EXPECT_EQ(moves, 4);
   std::fclose(f);
@@ -576,10 +578,10 @@ TEST_F(R185Book, RealPgnFromDebian) {
   std::FILE* f = std::fopen(pgn.c_str(), "r");
   ASSERT_NE(f, nullptr);
   r185::position q;
-  r185::book_replay_board<r185::position> board(q);
+  r161_185::book_replay_board<r185::position> board(q);
   long replayed = 0, words = 0;
-  r185::replay_book_games(
-      f, board, [](const r185::pgn_game_tags&) -> long { return 100000; }, [&] { board.start(); },
+  r161_185::replay_book_games(
+      f, board, [](const r161_185::pgn_game_tags&) -> long { return 100000; }, [&] { board.start(); },
       [&](u32, u64, u64) { return ++replayed > 0; });
   std::rewind(f);
   vesk::core::pgn_reader reader(f);

@@ -18,8 +18,9 @@
 #include "releases/r185/config.h"
 #include "releases/r185/eval.h"
 #include "releases/r185/hash_table.h"
+#include "releases/r161_185/hash_table.h"
 #include "releases/r185/position.h"
-#include "releases/r185/stage.h"
+#include "releases/r161_185/stage.h"
 #include "tests/eval_mirror.h"
 #include "tests/random_games.h"
 
@@ -44,7 +45,7 @@ class R185Eval : public ::testing::Test {
     r::set_ini_defaults();
     r::reset_eval_state();
     vesk::platform::output_capture quiet;
-    ASSERT_TRUE(r::set_hash_size(8));
+    ASSERT_TRUE(r::hash_tables.set_hash_size(8));
   }
   void TearDown() override {
     r::set_ini_defaults();

@@ -16,11 +16,13 @@
 #include "releases/r200/gameend.h"
 #include "core/tables.h"
 #include "platform/output.h"
-#include "releases/r177/chess.h"
-#include "releases/r185/chess.h"
+#include "releases/r177/binding.h"
+#include "releases/r185/binding.h"
 #include "tests/console_engines.h"
-#include "releases/r185/gameend.h"
-#include "releases/r185/shell_state.h"
+#include "releases/r161_185/gameend.h"
+#include "releases/r161_185/shell_state.h"
+
+namespace r161_185 = vesk::r161_185;
 
 namespace {
 
@@ -82,7 +84,7 @@ class R185GameEnd : public ::testing::Test {
   }
 
   std::unique_ptr<E> e_ = std::make_unique<E>();
-  std::unique_ptr<r185::shell_state> s_ = std::make_unique<r185::shell_state>();
+  std::unique_ptr<r161_185::shell_state> s_ = std::make_unique<r161_185::shell_state>();
   fs::path dir_, old_dir_;
 };
 
@@ -99,7 +101,7 @@ TYPED_TEST(R185GameEnd, KnightDanceEndsTheGameOnTheThirdOccurrence) {
     SCOPED_TRACE(dance[i]);
     this->play({dance[i]});
     if (i == 3) {
-      EXPECT_EQ(r185::repetition_count(*this->e_->pos), 1);
+      EXPECT_EQ(r161_185::repetition_count(*this->e_->pos), 1);
     }
     int answer = -1;
     const std::string line = this->end_line(&answer);
@@ -108,7 +110,7 @@ TYPED_TEST(R185GameEnd, KnightDanceEndsTheGameOnTheThirdOccurrence) {
       EXPECT_EQ(line, "");
       EXPECT_EQ(this->s_->game_over, 0);
     } else {
-      EXPECT_EQ(r185::repetition_count(*this->e_->pos), 2);
+      EXPECT_EQ(r161_185::repetition_count(*this->e_->pos), 2);
       EXPECT_EQ(line, "1/2-1/2 {Vesk: draw by 3-fold repetition}\n");
       EXPECT_EQ(this->s_->game_over, 1);
       EXPECT_EQ(this->s_->game_result, core::game_result_draw);
@@ -225,7 +227,7 @@ TEST(R185GameEndRules, OlderReleasesChangeTextsAndOrder) {
     return false;
   };
   const auto go_on = [] { return core::game_end{}; };
-  EXPECT_EQ(core::game_end_of(p, 0, no_legal_move, r185::rules_185.game_end, go_on).text,
+  EXPECT_EQ(core::game_end_of(p, 0, no_legal_move, r161_185::rules_177_185.game_end, go_on).text,
             "1/2-1/2 {Vesk: draw by fifty-move-rule}\n");
   EXPECT_EQ(core::game_end_of(p, 0, no_legal_move, older, go_on).text,
             "1/2-1/2 {Vesk claims a draw: insufficient material}\n");
@@ -234,7 +236,7 @@ TEST(R185GameEndRules, OlderReleasesChangeTextsAndOrder) {
   p.fifty = 99;
   EXPECT_EQ(core::game_end_of(p, 2, no_legal_move, older, go_on).text,
             "1/2-1/2 {draw by fifty-move-rule}\n");
-  EXPECT_EQ(core::game_end_of(p, 2, no_legal_move, r185::rules_185.game_end, go_on).text,
+  EXPECT_EQ(core::game_end_of(p, 2, no_legal_move, r161_185::rules_177_185.game_end, go_on).text,
             "1/2-1/2 {Vesk: draw by 3-fold repetition}\n");
   p.fifty = 4;
   const core::game_end rep = core::game_end_of(p, 2, no_legal_move, older, go_on);

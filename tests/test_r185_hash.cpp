@@ -102,7 +102,7 @@ TEST_F(R185Hash, SizesAndMessages) {
 }
 
 TEST_F(R185Hash, ProcessObjectStartsWithoutTables) {
-  r::reset_hash_tables();
+  r::hash_tables.reset();
   EXPECT_FALSE(r::hash_tables.allocated());
   EXPECT_EQ(r::hash_tables.pawn_tables().table[0], nullptr);
   i32 s = 0;
@@ -112,12 +112,12 @@ TEST_F(R185Hash, ProcessObjectStartsWithoutTables) {
   r::hash_tables.store_hash(1, white, 0, 16, r::hash_exact, 5, 77, 0);  // nothing to store into
   {
     vesk::platform::output_capture quiet;
-    ASSERT_TRUE(r::set_hash_size(8));
+    ASSERT_TRUE(r::hash_tables.set_hash_size(8));
   }
   EXPECT_TRUE(r::hash_tables.allocated());
   EXPECT_NE(r::hash_tables.pawn_tables().table[1], nullptr);
   EXPECT_EQ(r::hash_tables.pawn_tables().mask, 2047u);
-  r::reset_hash_tables();
+  r::hash_tables.reset();
 }
 
 // ---------------------------------------------------------------- the entry

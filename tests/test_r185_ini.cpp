@@ -15,6 +15,8 @@
 #include "platform/output.h"
 #include "releases/r185/config.h"
 
+namespace r161_185 = vesk::r161_185;
+
 namespace fs = std::filesystem;
 namespace vp = vesk::platform;
 namespace r185 = vesk::r185;
@@ -53,8 +55,8 @@ class R185Ini : public ::testing::Test {
   fs::path old_dir_, dir_;
 };
 
-using getter = std::function<double(const r185::ini_weights&)>;
-#define FIELD(name) getter([](const r185::ini_weights& w) { return static_cast<double>(w.name); })
+using getter = std::function<double(const r161_185::ini_weights&)>;
+#define FIELD(name) getter([](const r161_185::ini_weights& w) { return static_cast<double>(w.name); })
 
 TEST_F(R185Ini, ValuesInRangeAreTakenTheRestIgnored) {
   struct Case {
@@ -172,7 +174,7 @@ TEST_F(R185Ini, MissingFileGivesTheDefaults) {
 // Keys are matched in table order on their whole name; a key that begins
 // another key must come after it, or the longer key could never be read.
 TEST(R185IniTable, LongerKeysComeFirstAndNamesAreUnique) {
-  const auto table = r185::ini_table();
+  const auto table = r161_185::ini_table_185();
   EXPECT_EQ(table.size(), 76u);
   std::set<std::string_view> names;
   for (std::size_t i = 0; i < table.size(); ++i) {

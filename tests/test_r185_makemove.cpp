@@ -15,16 +15,18 @@
 #include "core/zobrist.h"
 #include "perft_cases.h"
 #include "platform/output.h"
-#include "releases/r177/chess.h"
+#include "releases/r177/binding.h"
 #include "releases/r177/config.h"
 #include "releases/r177/position.h"
-#include "releases/r185/chess.h"
+#include "releases/r185/binding.h"
 #include "tests/console_engines.h"
 #include "releases/r185/config.h"
-#include "releases/r185/makemove.h"
-#include "releases/r185/movegen.h"
+#include "releases/r161_185/makemove.h"
+#include "releases/r161_185/movegen.h"
 #include "releases/r185/position.h"
 #include "releases/r161_194a/notation.h"
+
+namespace r161_185 = vesk::r161_185;
 
 namespace {
 
@@ -86,7 +88,7 @@ const std::vector<field_span>& field_spans() {
     VESK_FIELD(occupied_rl90) VESK_FIELD(hash_key) VESK_FIELD(pawn_key)
     VESK_FIELD(material_evaluation) VESK_FIELD(black_pieces) VESK_FIELD(white_pieces)
     VESK_FIELD(pawn_count) VESK_FIELD(in_check) VESK_FIELD(has_castled)
-    if constexpr (r185::has_combined_sets<P>) {
+    if constexpr (r161_185::has_combined_sets<P>) {
       VESK_FIELD(white_rooks_queens) VESK_FIELD(white_bishops_queens)
       VESK_FIELD(black_rooks_queens) VESK_FIELD(black_bishops_queens)
     }
@@ -171,7 +173,7 @@ class checked_walk {
 
   bool step(int depth, int ply, u64 drift, u64 pawn_drift) {
     P& p = *pos_;
-    const int n = r185::move_generator<P>::all(&stack_, &p, static_cast<int>(p.side), ply);
+    const int n = r161_185::binding<P>::all(&stack_, &p, static_cast<int>(p.side), ply);
     for (int i = 0; i < n; ++i) {
       const move_word m = stack_.moves[stack_.first(ply) + i].move;
       const snapshot<P> before(p);
@@ -199,7 +201,7 @@ class checked_walk {
       if (p.hash_key != (fresh_->hash_key ^ d)) return fail("hash_key", m);
       if (p.pawn_key != (fresh_->pawn_key ^ pd)) return fail("pawn_key", m);
       if (p.check_board() != 0) return fail("check_board", m);
-      if constexpr (r185::has_combined_sets<P>) {
+      if constexpr (r161_185::has_combined_sets<P>) {
         if (p.white_rooks_queens != (p.white_rooks | p.white_queens) ||
             p.white_bishops_queens != (p.white_bishops | p.white_queens) ||
             p.black_rooks_queens != (p.black_rooks | p.black_queens) ||
@@ -269,7 +271,7 @@ class MakeUnmake : public board_fixture<::testing::Test> {
   void set(const char* fen) { ASSERT_TRUE(pos().set_board(fen)) << fen; }
   // The generated move of the side to move that the coordinate text names, or 0.
   move_word find(const std::string& text) {
-    const int n = r185::move_generator<P>::all(&stack_, pos_.get(), static_cast<int>(pos().side), 0);
+    const int n = r161_185::binding<P>::all(&stack_, pos_.get(), static_cast<int>(pos().side), 0);
     for (int i = 0; i < n; ++i)
       if (move_text(stack_.moves[i].move) == text) return stack_.moves[i].move;
     return 0;
@@ -302,7 +304,7 @@ class MakeUnmake : public board_fixture<::testing::Test> {
 struct board_names {
   template <class P>
   static std::string GetName(int) {
-    return r185::has_combined_sets<P> ? "R177" : "R185";
+    return r161_185::has_combined_sets<P> ? "R177" : "R185";
   }
 };
 using boards = ::testing::Types<r185::position, r177::position>;
@@ -354,16 +356,16 @@ TYPED_TEST(MakeUnmake, RefusedMovesLeaveNoTrace) {
 TYPED_TEST(MakeUnmake, HistoryRefusesMovesNearItsEnd) {
   this->set(vesk::core::start_fen);
   const move_word e2e4 = this->find("e2e4");
-  this->pos().ply = r185::history_limit;
+  this->pos().ply = r161_185::history_limit;
   EXPECT_FALSE(this->pos().has_room());
   EXPECT_FALSE(this->pos().make_move(e2e4));
-  EXPECT_EQ(this->pos().ply, static_cast<unsigned>(r185::history_limit));
-  this->pos().ply = r185::history_limit - 1;
+  EXPECT_EQ(this->pos().ply, static_cast<unsigned>(r161_185::history_limit));
+  this->pos().ply = r161_185::history_limit - 1;
   ASSERT_TRUE(this->pos().make_move(e2e4));
-  EXPECT_EQ(this->pos().ply, static_cast<unsigned>(r185::history_limit));
+  EXPECT_EQ(this->pos().ply, static_cast<unsigned>(r161_185::history_limit));
   this->pos().unmake_move();
-  EXPECT_EQ(this->pos().ply, static_cast<unsigned>(r185::history_limit - 1));
-  EXPECT_LT(r185::history_limit, r185::history_capacity);
+  EXPECT_EQ(this->pos().ply, static_cast<unsigned>(r161_185::history_limit - 1));
+  EXPECT_LT(r161_185::history_limit, r161_185::history_capacity);
 
   // unmake with nothing made changes nothing.
   this->set(vesk::core::start_fen);
@@ -402,7 +404,7 @@ TYPED_TEST(MakeUnmake, EnPassantSquareByNeighbourNumber) {
     EXPECT_EQ(this->pos().hash_key, this->fresh_hash()) << r.fen;  // keyed when set
     EXPECT_EQ(this->pos().fifty, 0u);
     bool found = false;
-    const int n = r185::move_generator<TypeParam>::all(&this->stack_, this->pos_.get(),
+    const int n = r161_185::binding<TypeParam>::all(&this->stack_, this->pos_.get(),
                                                        static_cast<int>(this->pos().side), 0);
     for (int i = 0; i < n; ++i)
       found |= (vesk::r161_194a::move_flags(this->stack_.moves[i].move) & flag_en_passant) != 0;
@@ -574,7 +576,7 @@ class LegalMoves : public board_fixture<::testing::Test> {
     EXPECT_TRUE(e_->pos->set_board(fen)) << fen;
     e_->stack->reset_stack();
     using P = std::remove_pointer_t<decltype(e_->pos)>;
-    r185::move_generator<P>::all(e_->stack, e_->pos, static_cast<int>(e_->pos->side), 0);
+    r161_185::binding<P>::all(e_->stack, e_->pos, static_cast<int>(e_->pos->side), 0);
     const int n = e_->collect_legal_moves(e_->pos, 0);
     EXPECT_EQ(n, e_->legal_move_count);
     std::vector<std::string> out;

@@ -11,11 +11,13 @@
 
 #include "core/tables.h"
 #include "platform/output.h"
-#include "releases/r177/chess.h"
-#include "releases/r185/chess.h"
+#include "releases/r177/binding.h"
+#include "releases/r185/binding.h"
 #include "tests/console_engines.h"
-#include "releases/r185/notation.h"
+#include "releases/r161_185/notation.h"
 #include "releases/r161_194a/notation.h"
+
+namespace r161_185 = vesk::r161_185;
 
 namespace {
 
@@ -45,7 +47,7 @@ class R185MoveText : public ::testing::Test {
   // text, or 0.
   u32 legal(const std::string& text) {
     e_->stack->reset_stack();
-    r185::move_generator<P>::all(e_->stack, e_->pos, static_cast<int>(e_->pos->side), 0);
+    r161_185::binding<P>::all(e_->stack, e_->pos, static_cast<int>(e_->pos->side), 0);
     const int n = e_->collect_legal_moves(e_->pos, 0);
     for (int i = 0; i < n; ++i)
       if (move_text(e_->legal_moves[i]) == text) return e_->legal_moves[i];
@@ -171,7 +173,7 @@ TYPED_TEST(R185MoveText, MoveToSanWritesTheMoveAndLeavesThePosition) {
     const std::string fen = this->e_->pos->fen();
     const auto key = this->e_->pos->hash_key;
     EXPECT_EQ(this->e_->move_to_san(this->e_->pos, m), c.san);
-    char text[r185::san_text_size];
+    char text[r161_185::san_text_size];
     this->e_->move_to_san(this->e_->pos, m, text);
     EXPECT_STREQ(text, c.san);
     EXPECT_EQ(this->e_->pos->fen(), fen);
@@ -283,7 +285,7 @@ TYPED_TEST(R185MoveText, SanOfEveryLegalMoveReadsBack) {
     SCOPED_TRACE(fen);
     this->set(fen);
     this->e_->stack->reset_stack();
-    r185::move_generator<P>::all(this->e_->stack, this->e_->pos,
+    r161_185::binding<P>::all(this->e_->stack, this->e_->pos,
                                  static_cast<int>(this->e_->pos->side), 0);
     const int n = this->e_->collect_legal_moves(this->e_->pos, 0);
     const std::vector<u32> moves(this->e_->legal_moves, this->e_->legal_moves + n);
@@ -307,21 +309,21 @@ TEST(R185Notation, IsSanToken) {
       {"e9", false},  {"i4", false},   {"", false},    {"Ni3", false}, {"K9", false},
       {"O", false},   {"ex", true},    {"Pe4", false}, {"nf3", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(r185::is_san_token(c.text), c.san) << c.text;
-  EXPECT_FALSE(r185::is_san_token(nullptr));
+  for (const auto& c : cases) EXPECT_EQ(r161_185::is_san_token(c.text), c.san) << c.text;
+  EXPECT_FALSE(r161_185::is_san_token(nullptr));
 }
 
 TEST(R185Notation, StaticMove2strOverwritesOneBuffer) {
   vesk::core::init_masks();
   output_capture cap;
-  const char* a = r185::move2str(encode_move(sq("e2"), sq("e4"), 0, 0, 1, 9));
+  const char* a = r161_185::move2str<vesk::r161_194a::bitfield_word>(encode_move(sq("e2"), sq("e4"), 0, 0, 1, 9));
   EXPECT_STREQ(a, "e2e4");
-  const char* b = r185::move2str(encode_move(sq("a7"), sq("b8"), 2, 2, 1, 1));
+  const char* b = r161_185::move2str<vesk::r161_194a::bitfield_word>(encode_move(sq("a7"), sq("b8"), 2, 2, 1, 1));
   EXPECT_EQ(a, b);
   EXPECT_STREQ(b, "a7b8n");
   EXPECT_EQ(cap.out, "");
   // A promotion piece that is none: the squares alone, and the word.
-  EXPECT_STREQ(r185::move2str(encode_move(sq("a7"), sq("a8"), 0, 6, 1, 1)), "a7a8");
+  EXPECT_STREQ(r161_185::move2str<vesk::r161_194a::bitfield_word>(encode_move(sq("a7"), sq("a8"), 0, 6, 1, 1)), "a7a8");
   EXPECT_EQ(cap.out, "move2str\n");
 }
 
@@ -341,7 +343,7 @@ TYPED_TEST(R185MoveText, PerftPrintsItsTable) {
   }
   EXPECT_EQ(this->e_->perft_counts.moves[0], 0u);
   EXPECT_EQ(this->e_->perft_counts.moves[4], 0u);
-  EXPECT_EQ(this->e_->pos->fen(), r185::rules_185.pgn.start_fen);
+  EXPECT_EQ(this->e_->pos->fen(), r161_185::rules_177_185.pgn.start_fen);
   EXPECT_EQ(this->e_->pos->ply, 0u);
 
   // Every column at every depth (the public counts of "position 4").

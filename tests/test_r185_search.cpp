@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "r185_search_fixture.h"
-#include "releases/r185/gameend.h"
+#include "releases/r161_185/gameend.h"
+
+namespace r161_185 = vesk::r161_185;
 
 namespace {
 
@@ -38,13 +40,13 @@ using R185Search = R185Engine;
 // the board it ends the game.
 TEST_F(R185Search, MateInOneIsPlayed) {
   new_game("6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1");
-  const u32 m = r185::iterate(*e);
+  const u32 m = r161_185::iterate(*e);
   EXPECT_EQ(text(m), "a1a8");
   EXPECT_EQ(r185::search_vars.reply_m, m);
   EXPECT_NE(out.find("Mate in 1 moves\n"), std::string::npos) << out;
   EXPECT_NE(out.find("1.a1a8\n"), std::string::npos) << out;
   ASSERT_TRUE(e->pos->make_move(m));
-  r185::check_game_end(*e, r185::session);
+  r161_185::check_game_end(*e, r185::session);
   EXPECT_EQ(r185::session.game_over, 1);
   EXPECT_NE(out.find("1-0 {White mates}"), std::string::npos) << out;
 }
@@ -61,7 +63,7 @@ TEST_F(R185Search, MateInTwoIsAnnouncedInConsolePlay) {
   for (const auto& c : cases) {
     out.clear();
     new_game(c.fen);
-    const u32 m = r185::iterate(*e);
+    const u32 m = r161_185::iterate(*e);
     EXPECT_EQ(count_of(out, "Mate in 2 moves\n"), 1) << c.fen << "\n" << out;
     EXPECT_EQ(e->pv_score, 29997) << c.fen;
     EXPECT_EQ(text(m), c.first) << c.fen;
@@ -76,9 +78,9 @@ TEST_F(R185Search, MateInTwoIsAnnouncedInConsolePlay) {
 TEST_F(R185Search, MateDoesNotEndAUciSearch) {
   new_game("7k/8/5K2/8/8/8/8/6R1 w - - 0 1");
   r185::session.uci_mode = 1;
-  e->clock.mode = r185::mode_depth;
+  e->clock.mode = r161_185::mode_depth;
   e->max_depth = 5;
-  r185::iterate(*e);
+  r161_185::iterate(*e);
   EXPECT_EQ(out.find("Mate in"), std::string::npos) << out;
   EXPECT_EQ(r185::search_vars.accepted_depth, 16 * 5 + 8);
   EXPECT_NE(out.find(" score mate 2 "), std::string::npos) << out;
@@ -96,7 +98,7 @@ TEST_F(R185Search, SearchesAfterANewGameRepeatExactly) {
   for (int i = 0; i < 2; ++i) {
     new_game(kiwipete);
     depth_limit(5);
-    best[i] = r185::iterate(*e);
+    best[i] = r161_185::iterate(*e);
     nodes[i] = r185::search_vars.nodes;
   }
   EXPECT_EQ(nodes[0], nodes[1]);
@@ -110,7 +112,7 @@ TEST_F(R185Search, NoLegalMoveOrNoPositionGivesNoMove) {
   for (const char* fen : {"7k/8/8/8/8/8/5PPP/3r2K1 w - - 0 1", "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1"}) {
     out.clear();
     new_game(fen);
-    EXPECT_EQ(r185::iterate(*e), 0u) << fen;
+    EXPECT_EQ(r161_185::iterate(*e), 0u) << fen;
     EXPECT_EQ(r185::search_vars.reply_m, 0u);
     EXPECT_EQ(e->iteration_count, 0) << fen;
     EXPECT_EQ(out.find("pv_score is bad"), std::string::npos) << out;
@@ -118,14 +120,14 @@ TEST_F(R185Search, NoLegalMoveOrNoPositionGivesNoMove) {
   // A refused FEN leaves no position to search.
   new_game(kiwipete);
   out.clear();
-  EXPECT_FALSE(r185::new_game(*e, "8/8/8/8/8/8/8/8 w - - 0 1"));
+  EXPECT_FALSE(r161_185::shared_new_game(*e, "8/8/8/8/8/8/8/8 w - - 0 1"));
   EXPECT_NE(out.find("illegal position ("), std::string::npos) << out;
-  EXPECT_EQ(r185::iterate(*e), 0u);
+  EXPECT_EQ(r161_185::iterate(*e), 0u);
   EXPECT_EQ(r185::search_vars.reply_m, 0u);
   // Until a valid one arrives.
   new_game(vesk::core::start_fen);
   depth_limit(2);
-  EXPECT_NE(r185::iterate(*e), 0u);
+  EXPECT_NE(r161_185::iterate(*e), 0u);
 }
 
 // ------------------------------------------------------------ thinking lines
@@ -133,14 +135,14 @@ TEST_F(R185Search, NoLegalMoveOrNoPositionGivesNoMove) {
 TEST_F(R185Search, ThinkingLines) {
   new_game(vesk::core::start_fen);
   ASSERT_TRUE(e->play("e2e4") != 0);
-  e->pv[0][0] = r185::san_move(*e->pos, "e5");
+  e->pv[0][0] = r161_185::san_move(*e->pos, "e5");
   ASSERT_NE(e->pv[0][0], 0u);
   ASSERT_TRUE(e->pos->make_move(e->pv[0][0]));
-  e->pv[0][1] = r185::san_move(*e->pos, "Nf3");
+  e->pv[0][1] = r161_185::san_move(*e->pos, "Nf3");
   e->pos->unmake_move();
   e->pv_length[0] = 2;
   r185::search_vars.nodes = 10000000;
-  e->clock.start_time = r185::get_time_ms();
+  e->clock.start_time = r161_185::get_time_ms();
   clock.advance(20.0);
   r185::session.post_mode = 1;
   const struct {
@@ -158,7 +160,7 @@ TEST_F(R185Search, ThinkingLines) {
     r185::session.uci_mode = c.uci;
     r185::session.xboard_mode = c.xboard;
     out.clear();
-    r185::print_pv(*e, c.depth, c.score);
+    r161_185::print_pv(*e, c.depth, c.score);
     EXPECT_EQ(out, c.line);
   }
   // Without "post", or without a principal variation, the console and
@@ -166,11 +168,11 @@ TEST_F(R185Search, ThinkingLines) {
   r185::session.uci_mode = 0;
   r185::session.post_mode = 0;
   out.clear();
-  r185::print_pv(*e, 40, 0);
+  r161_185::print_pv(*e, 40, 0);
   EXPECT_EQ(out, "");
   r185::session.post_mode = 1;
   e->pv_length[0] = 0;
-  r185::print_pv(*e, 40, 0);
+  r161_185::print_pv(*e, 40, 0);
   EXPECT_EQ(out, "");
 }
 
@@ -179,17 +181,17 @@ TEST_F(R185Search, ConsoleSearchHeaderAndMoveLine) {
   new_game(vesk::core::start_fen);
   ASSERT_TRUE(e->play("e2e4") != 0);
   depth_limit(2);
-  r185::iterate(*e);
+  r161_185::iterate(*e);
   EXPECT_EQ(out.rfind("thinking...\n", 0), 0u) << out;
   EXPECT_NE(out.find("1...." + text(r185::search_vars.reply_m) + "\n"), std::string::npos) << out;
   out.clear();
   r185::session.post_mode = 1;
-  r185::iterate(*e);
+  r161_185::iterate(*e);
   EXPECT_EQ(out.rfind("Depth Score   Time     Nodes  PV\n", 0), 0u) << out;
   // Under xboard the state machine prints the move, not the driver.
   out.clear();
   r185::session.xboard_mode = 1;
-  r185::iterate(*e);
+  r161_185::iterate(*e);
   EXPECT_EQ(out.find("1...."), std::string::npos) << out;
 }
 
@@ -197,44 +199,44 @@ TEST_F(R185Search, ConsoleSearchHeaderAndMoveLine) {
 
 TEST_F(R185Search, KillerSlotsCountHits) {
   const u32 a = 1, b = 2, c = 3, d = 4;
-  r185::clear_killers(*e);
+  r161_185::clear_killers(*e);
   const auto slots = [&](int ply) {
     return std::to_string(e->killer1[ply].move) + ":" + std::to_string(e->killer1[ply].count) +
            " " + std::to_string(e->killer2[ply].move) + ":" +
            std::to_string(e->killer2[ply].count);
   };
-  r185::update_killers(*e, 5, a);
+  r161_185::update_killers(*e, 5, a);
   EXPECT_EQ(slots(5), "1:1 0:0");  // equal counts: the first slot
-  r185::update_killers(*e, 5, a);
+  r161_185::update_killers(*e, 5, a);
   EXPECT_EQ(slots(5), "1:2 0:0");  // a hit counts
-  r185::update_killers(*e, 5, b);
+  r161_185::update_killers(*e, 5, b);
   EXPECT_EQ(slots(5), "1:2 2:1");  // the slot with fewer hits
-  r185::update_killers(*e, 5, c);
+  r161_185::update_killers(*e, 5, c);
   EXPECT_EQ(slots(5), "1:2 3:1");
-  r185::update_killers(*e, 5, c);
-  r185::update_killers(*e, 5, c);
+  r161_185::update_killers(*e, 5, c);
+  r161_185::update_killers(*e, 5, c);
   EXPECT_EQ(slots(5), "1:2 3:3");
-  r185::update_killers(*e, 5, d);
+  r161_185::update_killers(*e, 5, d);
   EXPECT_EQ(slots(5), "4:1 3:3");
   // The next two plies are cleared, not the third.
   for (int ply : {6, 7, 8}) {
     e->killer1[ply] = {9, 9};
   }
-  r185::update_killers(*e, 5, d);
+  r161_185::update_killers(*e, 5, d);
   EXPECT_EQ(slots(6), "0:0 0:0");
   EXPECT_EQ(slots(7), "0:0 0:0");
   EXPECT_EQ(e->killer1[8].move, 9u);
   // The last plies: nothing past the table.
-  r185::update_killers(*e, r185::max_ply - 1, a);
-  r185::update_killers(*e, r185::max_ply, a);
-  EXPECT_EQ(e->killer1[r185::max_ply - 1].move, a);
+  r161_185::update_killers(*e, r161_185::max_ply - 1, a);
+  r161_185::update_killers(*e, r161_185::max_ply, a);
+  EXPECT_EQ(e->killer1[r161_185::max_ply - 1].move, a);
 }
 
 TEST_F(R185Search, MainSearchOrderScores) {
   // A queen promotion that takes a rook, for either colour.
   for (const char* fen : {"1r5k/P7/8/8/8/8/8/7K w - - 0 1", "7k/8/8/8/8/8/p7/1R5K b - - 0 1"}) {
     new_game(fen);
-    r185::score_moves(*e, 0);
+    r161_185::score_moves(*e, 0);
     const auto& st = *e->stack;
     bool found = false;
     for (int i = st.first(0); i < st.last(0); ++i) {
@@ -255,7 +257,7 @@ TEST_F(R185Search, MainSearchOrderScores) {
     const u32 m = st.moves[i].move;
     e->history[1][r161_194a::move_from(m)][r161_194a::move_to(m)] = 1000u * static_cast<u32>(i + 1);
   }
-  r185::score_moves(*e, 0);
+  r161_185::score_moves(*e, 0);
   for (int i = st.first(0); i < st.last(0); ++i) {
     const u32 m = st.moves[i].move;
     const i32 history = static_cast<i32>(e->history[1][r161_194a::move_from(m)][r161_194a::move_to(m)]);
@@ -266,7 +268,7 @@ TEST_F(R185Search, MainSearchOrderScores) {
   // In check: the legal replies rated, the illegal ones -50,000; one legal
   // reply is counted.
   new_game("7k/8/8/8/8/8/6r1/7K w - - 0 1");
-  EXPECT_EQ(r185::rate_moves(*e, 0), 1);
+  EXPECT_EQ(r161_185::rate_moves(*e, 0), 1);
 }
 
 // Root ordering keeps only the legal moves, a move of the last principal
@@ -275,7 +277,7 @@ TEST_F(R185Search, RootOrderKeepsLegalMovesWithTheVariationFirst) {
   new_game("8/P6k/8/8/8/8/8/K7 w - - 0 1");
   e->pv[0][0] = 0;
   e->pv_length[0] = 0;
-  const int n = r185::prepare_root(*e);
+  const int n = r161_185::prepare_root(*e);
   EXPECT_EQ(n, 4 + 3);
   const auto& st = *e->stack;
   EXPECT_EQ(st.last(0), n);
@@ -287,9 +289,9 @@ TEST_F(R185Search, RootOrderKeepsLegalMovesWithTheVariationFirst) {
   }
   EXPECT_LT(queen_at, rook_at);
   // A move of the variation goes first whatever it scores.
-  e->pv[0][0] = r185::san_move(*e->pos, "Kb1");
+  e->pv[0][0] = r161_185::san_move(*e->pos, "Kb1");
   e->pv_length[0] = 1;
-  r185::prepare_root(*e);
+  r161_185::prepare_root(*e);
   EXPECT_EQ(text(st.moves[0].move), "a1b1");
 }
 
@@ -312,22 +314,22 @@ TEST_F(R185Search, FiftyMoveCountAbove100IsADraw) {
 TEST_F(R185Search, NewGameResetsTheGameAndTheSearch) {
   new_game(kiwipete);
   depth_limit(3);
-  r185::iterate(*e);
+  r161_185::iterate(*e);
   r185::session.game_over = 1;
   r185::session.force_mode = 1;
   r185::session.ponder_mode = 1;
   r185::session.game_move_count = 5;
-  r185::session.engine_state = r185::state_calculating;
+  r185::session.engine_state = r161_185::state_calculating;
   e->analyse_flag = 1;
   e->move_time_mode = 1;
   r185::search_vars.book_misses = 3;
-  ASSERT_TRUE(r185::new_game(*e, "4k3/8/8/8/8/8/8/4K2R b K - 7 40"));
+  ASSERT_TRUE(r161_185::shared_new_game(*e, "4k3/8/8/8/8/8/8/4K2R b K - 7 40"));
   EXPECT_EQ(r185::session.game_over, 0);
   EXPECT_EQ(r185::session.force_mode, 0);
   EXPECT_EQ(r185::session.ponder_mode, 0);
   EXPECT_EQ(r185::session.game_move_count, 0);
   EXPECT_EQ(r185::session.book_in_use, 1);
-  EXPECT_EQ(r185::session.engine_state, r185::state_waiting);
+  EXPECT_EQ(r185::session.engine_state, r161_185::state_waiting);
   EXPECT_EQ(e->analyse_flag, 0);
   EXPECT_EQ(e->move_time_mode, 0);
   EXPECT_EQ(e->depth_mode, 1);
@@ -347,8 +349,8 @@ TEST_F(R185Search, NewGameResetsTheGameAndTheSearch) {
   i32 score = 0;
   new_game(kiwipete);
   depth_limit(3);
-  r185::iterate(*e);
-  ASSERT_TRUE(r185::new_game(*e, kiwipete));
+  r161_185::iterate(*e);
+  ASSERT_TRUE(r161_185::shared_new_game(*e, kiwipete));
   r185::hash_tables.probe_hash(e->pos->hash_key, e->pos->side, 1, 0, -30000, 30000, &score, &move,
                                7, &threat);
   EXPECT_EQ(move, 0u);
@@ -357,24 +359,24 @@ TEST_F(R185Search, NewGameResetsTheGameAndTheSearch) {
 // The lazy initialisation sizes the tables and reads the book once, when
 // work is pending.
 TEST_F(R185Search, LazyInitialisationRunsOnce) {
-  r185::reset_hash_tables();
+  r185::hash_tables.reset();
   r185::weights.hash_size = 16;
   e->lazy_init_pending = 1;
   r185::session.hash_resize_pending = 1;
   r185::session.book_load_pending = 0;
   r185::session.book_in_use = 1;
-  r185::lazy_init(*e);
+  r161_185::lazy_init(*e);
   EXPECT_TRUE(r185::hash_tables.allocated());
   EXPECT_EQ(r185::session.hash_resize_pending, 0);
   EXPECT_EQ(r185::session.book_in_use, 0);  // no book load pending
   EXPECT_EQ(e->lazy_init_pending, 0);
   r185::session.book_in_use = 1;
-  r185::lazy_init(*e);  // nothing pending
+  r161_185::lazy_init(*e);  // nothing pending
   EXPECT_EQ(r185::session.book_in_use, 1);
   // A pending book load reads Vesk.bin (missing here: its message).
   e->lazy_init_pending = 1;
   r185::session.book_load_pending = 1;
-  r185::lazy_init(*e);
+  r161_185::lazy_init(*e);
   EXPECT_EQ(r185::session.book_in_use, 1);
   EXPECT_EQ(r185::session.book_load_pending, 0);
 }
@@ -384,7 +386,7 @@ TEST_F(R185Search, LazyInitialisationRunsOnce) {
 TEST_F(R185Search, PrintMoves) {
   new_game("r3k3/1P6/8/8/8/8/8/R3K2R w KQq - 0 1");
   out.clear();
-  r185::print_moves(*e, 0);
+  r161_185::print_moves(*e, 0);
   const int n = e->stack->count(0);
   for (const char* token : {"b7xa8-Q ", "b7xa8-N ", "b8-Q ", "b8-R ", "Ra1xa8 ", "Ra1-a2 ",
                             "Ke1-d1 ", "0-0 ", "0-0-0 "}) {

@@ -12,6 +12,8 @@
 
 #include "r185_search_fixture.h"
 
+namespace r161_185 = vesk::r161_185;
+
 namespace {
 
 using vesk::core::i32;
@@ -28,11 +30,11 @@ using R185Input = R185Engine;
 
 // The move a depth-limited search of `plies` gives from a new game.
 u32 reference_move(r185::chess& e, const char* fen, int plies) {
-  r185::new_game(e, fen);
+  r161_185::shared_new_game(e, fen);
   r185::session.book_in_use = 0;
   e.depth_mode = 1;
   e.max_depth = plies;
-  return r185::iterate(e);
+  return r161_185::iterate(e);
 }
 
 // ------------------------------------------------------------ lines during a search
@@ -43,7 +45,7 @@ TEST_F(R185Input, QuestionMarkEndsTheSearchWithItsBestMove) {
   new_game(kiwipete);  // depth limit 64: only input ends this search
   send_after_depth("?", 16 * 3 + 8);
   out.clear();
-  const u32 m = r185::iterate(*e);
+  const u32 m = r161_185::iterate(*e);
   EXPECT_EQ(m, depth3);
   EXPECT_EQ(r185::search_vars.reply_m, depth3);
   EXPECT_EQ(r185::search_vars.accepted_depth, 16 * 3 + 8);
@@ -83,14 +85,14 @@ TEST_F(R185Input, DepthLimitedSearchReadsInput) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     new_game(kiwipete);
-    r185::search_vars.deferred = r185::deferred_command::none;
+    r185::search_vars.deferred = r161_185::deferred_command::none;
     r185::session.xboard_mode = 1;
     if (std::string(c.line) == "exit") e->analyse_flag = 1;
     const int plies = c.ends ? 64 : 4;
     depth_limit(plies);
     send_after_depth(c.line, 16 * 1 + 8);
     out.clear();
-    r185::iterate(*e);
+    r161_185::iterate(*e);
     EXPECT_EQ(r185::search_vars.accepted_depth >= 24, true);
     if (c.ends) {
       EXPECT_EQ(e->stop_flag, 1);
@@ -136,13 +138,13 @@ TEST_F(R185Input, NewAndSetboardWaitForTheSearchToReturn) {
   const char* other = "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1";
   const struct {
     std::string line;
-    r185::deferred_command held;
+    r161_185::deferred_command held;
     std::string fen_after;  // "" : the searched position stays
   } cases[] = {
-      {"new", r185::deferred_command::new_game, vesk::core::start_fen},
-      {std::string("setboard ") + other, r185::deferred_command::set_board, other},
-      {std::string("sb ") + other, r185::deferred_command::set_board, other},
-      {"force", r185::deferred_command::none, ""},
+      {"new", r161_185::deferred_command::new_game, vesk::core::start_fen},
+      {std::string("setboard ") + other, r161_185::deferred_command::set_board, other},
+      {std::string("sb ") + other, r161_185::deferred_command::set_board, other},
+      {"force", r161_185::deferred_command::none, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -161,7 +163,7 @@ TEST_F(R185Input, NewAndSetboardWaitForTheSearchToReturn) {
         send(c.line);
       }
     });
-    r185::iterate(*e);
+    r161_185::iterate(*e);
     EXPECT_EQ(e->stop_flag, 1);
     EXPECT_EQ(keys_changed, 0u);
     EXPECT_EQ(e->pos->hash_key, key);
@@ -170,23 +172,23 @@ TEST_F(R185Input, NewAndSetboardWaitForTheSearchToReturn) {
     EXPECT_EQ(r185::search_vars.deferred, c.held);
     EXPECT_EQ(r185::session.force_mode, 1);
     EXPECT_EQ(r185::session.ponder_mode, 0);
-    if (c.held == r185::deferred_command::none) {
+    if (c.held == r161_185::deferred_command::none) {
       EXPECT_EQ(e->computer_side, -1);
-      EXPECT_FALSE(r185::apply_deferred_command(*e));
+      EXPECT_FALSE(r161_185::carry_out_deferred(*e));
       EXPECT_EQ(e->pos->fen(), fen);
       continue;
     }
     EXPECT_EQ(r185::session.game_over, 1);  // the stopped search's move is not played
-    EXPECT_TRUE(r185::apply_deferred_command(*e));
-    EXPECT_EQ(r185::search_vars.deferred, r185::deferred_command::none);
+    EXPECT_TRUE(r161_185::carry_out_deferred(*e));
+    EXPECT_EQ(r185::search_vars.deferred, r161_185::deferred_command::none);
     r185::position expected;
     ASSERT_TRUE(expected.set_board(c.fen_after.c_str()));
     EXPECT_EQ(e->pos->hash_key, expected.hash_key);
     EXPECT_EQ(r185::session.game_over, 0);
     EXPECT_EQ(r185::session.force_mode, 0);
-    EXPECT_EQ(r185::session.engine_state, r185::state_waiting);
+    EXPECT_EQ(r185::session.engine_state, r161_185::state_waiting);
     EXPECT_EQ(r185::session.game_start_fen,
-              c.held == r185::deferred_command::set_board ? c.fen_after : "");
+              c.held == r161_185::deferred_command::set_board ? c.fen_after : "");
   }
 }
 
@@ -221,7 +223,7 @@ TEST_F(R185Input, PonderHitAndMiss) {
       if (sent) clock.advance(1.0);  // a second a poll: the clock ends a hit search
     });
     out.clear();
-    r185::iterate(*e);
+    r161_185::iterate(*e);
     EXPECT_EQ(e->stop_flag, 1);
     EXPECT_EQ(r185::session.no_time_stop, hit ? 0 : 1);
     if (hit) {
@@ -248,7 +250,7 @@ TEST_F(R185Input, PonderHitAndMiss) {
     depth_limit(2);
     e->depth_mode = 1;
     r185::search_vars.before_poll = nullptr;
-    r185::iterate(*e);
+    r161_185::iterate(*e);
     EXPECT_STREQ(e->user_move_text, "");
   }
 }
@@ -258,7 +260,7 @@ TEST_F(R185Input, PonderHitAndMiss) {
 TEST_F(R185Input, MovesDuringASearch) {
   new_game(kiwipete);
   send_after_depth("usermove a7a6", 24);
-  r185::iterate(*e);
+  r161_185::iterate(*e);
   EXPECT_EQ(e->stop_flag, 1);
   EXPECT_STREQ(e->user_move_text, "a7a6");
   EXPECT_NE(r185::search_vars.reply_m, 0u);
@@ -269,7 +271,7 @@ TEST_F(R185Input, MovesDuringASearch) {
   r185::search_vars.pondering = 1;
   send_after_depth("b7b6", 24);
   out.clear();
-  r185::iterate(*e);
+  r161_185::iterate(*e);
   EXPECT_EQ(e->stop_flag, 1);
   EXPECT_NE(out.find("Pondering move is not ok\n"), std::string::npos) << out;
   EXPECT_STREQ(e->user_move_text, "b7b6");
@@ -282,7 +284,7 @@ TEST_F(R185Input, DotLineReportsTheClock) {
   depth_limit(4);
   send_after_depth(".quit", 24);
   out.clear();
-  r185::iterate(*e);
+  r161_185::iterate(*e);
   EXPECT_EQ(e->stop_flag, 0);
   EXPECT_EQ(r185::session.quit_requested, 0);
   EXPECT_NE(out.find(" check_input -- time_used / 10 0 seconds\n"), std::string::npos) << out;
@@ -297,7 +299,7 @@ TEST_F(R185Input, EndOfInputEndsTheProcess) {
         // (The pipe's write end stays open in the parent: an input source
         // that ends takes its place.)
         at_poll([] { vesk::platform::set_input_string(""); });
-        r185::iterate(*e);
+        r161_185::iterate(*e);
         std::exit(3);
       },
       ::testing::ExitedWithCode(0), "");
@@ -310,34 +312,34 @@ TEST_F(R185Input, EndOfInputEndsTheProcess) {
 TEST_F(R185Input, TimeAndOtim) {
   new_game(vesk::core::start_fen);
   int stop = 1;
-  r185::check_command(*e, "time 30000", &stop);
+  r161_185::check_command(*e, "time 30000", &stop);
   EXPECT_EQ(stop, 0);
-  r185::check_command(*e, "otim 25000", &stop);
+  r161_185::check_command(*e, "otim 25000", &stop);
   EXPECT_EQ(e->clock.time_left[1], 300000);  // the engine: White, the side to move
   EXPECT_EQ(e->clock.time_left[0], 250000);
   EXPECT_EQ(out, "ti 0 time 30000\noti 1 otim 25000\n");
   out.clear();
-  r185::check_command(*e, "time 450", &stop);
+  r161_185::check_command(*e, "time 450", &stop);
   EXPECT_EQ(out, "ti 2 time 450\nTurning off pondering\n");
   EXPECT_EQ(r185::session.ponder_mode, 0);
   out.clear();
-  r185::check_command(*e, "usermove e2e4", &stop);
+  r161_185::check_command(*e, "usermove e2e4", &stop);
   EXPECT_EQ(out, "user 3 usermove e2e4\n");
   EXPECT_EQ(r185::search_vars.check_counter, 0);
 
   // No side.
-  r185::check_command(*e, "force", &stop);
+  r161_185::check_command(*e, "force", &stop);
   EXPECT_EQ(e->computer_side, -1);
-  r185::check_command(*e, "time 1234", &stop);
-  r185::check_command(*e, "otim 99999999999", &stop);  // cut to the field's range
+  r161_185::check_command(*e, "time 1234", &stop);
+  r161_185::check_command(*e, "otim 99999999999", &stop);  // cut to the field's range
   EXPECT_EQ(e->clock.time_left[1], 4500);
   EXPECT_EQ(e->clock.time_left[0], 250000);
-  r185::take_sides(*e, r185::search_vars, 0);
+  r161_185::take_sides(*e, r185::search_vars, 0);
   EXPECT_EQ(e->clock.time_left[0], 12340);
   EXPECT_EQ(e->clock.time_left[1], INT32_MAX);
   EXPECT_EQ(e->opponent_side, 1);
   // Applied once.
-  r185::take_sides(*e, r185::search_vars, 1);
+  r161_185::take_sides(*e, r185::search_vars, 1);
   EXPECT_EQ(e->clock.time_left[1], INT32_MAX);
 }
 
@@ -352,7 +354,7 @@ TEST_F(R185Input, TimeStop) {
   at_poll([&] {
     if (r185::search_vars.accepted_depth >= 40) clock.advance(0.001 * (allotted * 9 / 10 - 1));
   });
-  r185::iterate(*e);
+  r161_185::iterate(*e);
   EXPECT_EQ(e->clock.allotted, allotted);
   EXPECT_EQ(e->node_interval, 8192);
   EXPECT_EQ(e->stop_flag, 1);
@@ -361,7 +363,7 @@ TEST_F(R185Input, TimeStop) {
   new_game(kiwipete);
   depth_limit(4);
   at_poll([&] { clock.advance(1000.0); });
-  r185::iterate(*e);
+  r161_185::iterate(*e);
   EXPECT_EQ(e->stop_flag, 0);
   EXPECT_EQ(r185::search_vars.accepted_depth, 16 * 4 + 8);
 }
@@ -381,7 +383,7 @@ TEST_F(R185Input, StopInTheFirstIterationGivesTheFirstRootMove) {
     }
   });
   out.clear();
-  const u32 m = r185::iterate(*e);
+  const u32 m = r161_185::iterate(*e);
   EXPECT_EQ(r185::search_vars.accepted_depth, 0);
   EXPECT_EQ(r185::search_vars.first_root_move_given, 1);
   EXPECT_NE(m, 0u);
@@ -390,15 +392,15 @@ TEST_F(R185Input, StopInTheFirstIterationGivesTheFirstRootMove) {
 }
 
 TEST(R185Clock, AllotmentTable) {
-  const r185::search_rules& r = r185::search_rules_185;
+  const r161_185::search_rules& r = r161_185::binding<r185::position>::search;
   struct Case {
     const char* what;
-    r185::clock_situation c;
+    r161_185::clock_situation c;
     i32 allotted, moves_to_go, max_depth;
     bool depth_limited;
   };
   const auto clock = [](i32 mpc, i32 time, i32 inc, u32 ply) {
-    r185::clock_situation c;
+    r161_185::clock_situation c;
     c.moves_per_control = mpc;
     c.time_left = time;
     c.increment = inc;
@@ -407,24 +409,24 @@ TEST(R185Clock, AllotmentTable) {
     return c;
   };
   const auto uci = [&](i32 mpc, i32 time, i32 inc) {
-    r185::clock_situation c = clock(mpc, time, inc, 0);
+    r161_185::clock_situation c = clock(mpc, time, inc, 0);
     c.uci = true;
     return c;
   };
-  r185::clock_situation sd;
+  r161_185::clock_situation sd;
   sd.depth_mode = true;
   sd.max_depth = 7;
-  r185::clock_situation st;
+  r161_185::clock_situation st;
   st.move_time_mode = true;
   st.time_left = 5000;
-  r185::clock_situation ponder;
+  r161_185::clock_situation ponder;
   ponder.pondering = true;
-  r185::clock_situation uci_depth = uci(0, 60000, 0);
-  uci_depth.mode = r185::mode_depth;
+  r161_185::clock_situation uci_depth = uci(0, 60000, 0);
+  uci_depth.mode = r161_185::mode_depth;
   uci_depth.max_depth = 5;
-  r185::clock_situation uci_movetime = uci(0, 2500, 0);
+  r161_185::clock_situation uci_movetime = uci(0, 2500, 0);
   uci_movetime.move_time_mode = true;
-  uci_movetime.mode = r185::mode_per_move;
+  uci_movetime.mode = r161_185::mode_per_move;
   const Case cases[] = {
       {"40 moves, half-move 20", clock(40, 300000, 0, 20), 9677, 31, 64, false},
       {"with an increment", clock(40, 300000, 2000, 20), 11677, 31, 64, false},
@@ -448,7 +450,7 @@ TEST(R185Clock, AllotmentTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const r185::time_allotment a = r185::allot_time_for(r, c.c);
+    const r161_185::time_allotment a = r161_185::allot_time_for(r, c.c);
     EXPECT_EQ(a.allotted, c.allotted);
     EXPECT_GT(a.allotted, 0);
     EXPECT_EQ(a.moves_to_go, c.moves_to_go);
@@ -458,16 +460,16 @@ TEST(R185Clock, AllotmentTable) {
     EXPECT_EQ(a.node_interval, a.allotted <= 1500 ? 512 : 8192);
   }
   // The poll interval changes above 1,500 ms.
-  EXPECT_EQ(r185::allot_time_for(r, clock(0, 90000, 0, 0)).node_interval, 512);   // 1,500
-  EXPECT_EQ(r185::allot_time_for(r, clock(0, 90060, 0, 0)).node_interval, 8192);  // 1,501
+  EXPECT_EQ(r161_185::allot_time_for(r, clock(0, 90000, 0, 0)).node_interval, 512);   // 1,500
+  EXPECT_EQ(r161_185::allot_time_for(r, clock(0, 90060, 0, 0)).node_interval, 8192);  // 1,501
   // Only a clock below zero in clock play is a fallen flag.
-  EXPECT_TRUE(r185::allot_time_for(r, clock(40, -10, 0, 20)).out_of_time);
-  EXPECT_EQ(r185::allot_time_for(r, clock(40, -10, 0, 20)).allotted, 1);
-  EXPECT_FALSE(r185::allot_time_for(r, uci(40, -10, 0)).out_of_time);
+  EXPECT_TRUE(r161_185::allot_time_for(r, clock(40, -10, 0, 20)).out_of_time);
+  EXPECT_EQ(r161_185::allot_time_for(r, clock(40, -10, 0, 20)).allotted, 1);
+  EXPECT_FALSE(r161_185::allot_time_for(r, uci(40, -10, 0)).out_of_time);
 }
 
 TEST(R185Clock, PonderHitAllotmentTable) {
-  const r185::search_rules& r = r185::search_rules_185;
+  const r161_185::search_rules& r = r161_185::binding<r185::position>::search;
   const struct {
     const char* what;
     i32 mpc;
@@ -485,7 +487,7 @@ TEST(R185Clock, PonderHitAllotmentTable) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const r185::hit_allotment h = r185::ponder_hit_allotment(r, c.mpc, c.ply, c.time_left, c.used);
+    const r161_185::hit_allotment h = r161_185::ponder_hit_allotment(r, c.mpc, c.ply, c.time_left, c.used);
     EXPECT_EQ(h.allotted, c.allotted);
     EXPECT_EQ(h.moves_to_go, c.moves_to_go);
     EXPECT_GT(h.allotted, 0);
@@ -501,7 +503,7 @@ TEST_F(R185Input, UciPonderhitAndStop) {
     new_game(kiwipete);
     r185::session.uci_mode = 1;
     e->depth_mode = 0;
-    e->clock.mode = r185::mode_clock;
+    e->clock.mode = r161_185::mode_clock;
     e->clock.moves_per_control = 0;
     e->clock.time_left[0] = e->clock.time_left[1] = 60000;
     r185::search_vars.pondering = 1;
@@ -513,7 +515,7 @@ TEST_F(R185Input, UciPonderhitAndStop) {
       }
     });
     out.clear();
-    r185::iterate(*e);
+    r161_185::iterate(*e);
     EXPECT_EQ(e->clock.allotted, 60000 / 50);
     EXPECT_GE(r185::search_vars.accepted_depth, 56);  // the clock waited for the line
     EXPECT_EQ(e->stop_flag, 1);

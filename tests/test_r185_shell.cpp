@@ -14,8 +14,10 @@
 
 #include "core/bits.h"
 #include "platform/output.h"
-#include "releases/r177/shell177.h"
-#include "releases/r185/shell185.h"
+#include "releases/r177/binding.h"
+#include "releases/r185/binding.h"
+
+namespace r161_185 = vesk::r161_185;
 
 namespace r177 = vesk::r177;
 namespace r185 = vesk::r185;
@@ -29,13 +31,13 @@ struct shell_185 {
   using engine = r185::chess;
   static constexpr const char* version = "1.85";
   static constexpr int epd_lines = 1024;
-  static r185::shell_state& session() { return r185::session; }
-  static r185::think_state& vars() { return r185::search_vars; }
+  static r161_185::shell_state& session() { return r185::session; }
+  static r161_185::think_state& vars() { return r185::search_vars; }
   static void reset() {
     r185::set_ini_defaults();
     r185::reset_eval_state();
-    r185::reset_egbb_state();
-    r185::set_hash_size(8);
+    r185::egbb.reset();
+    r185::hash_tables.set_hash_size(8);
   }
   static void reset_eval() { r185::reset_eval_state(); }
 };
@@ -44,13 +46,13 @@ struct shell_177 {
   using engine = r177::chess;
   static constexpr const char* version = "1.77";
   static constexpr int epd_lines = 1000;
-  static r185::shell_state& session() { return r177::session; }
-  static r185::think_state& vars() { return r177::search_vars; }
+  static r161_185::shell_state& session() { return r177::session; }
+  static r161_185::think_state& vars() { return r177::search_vars; }
   static void reset() {
     r177::set_ini_defaults();
     r177::reset_eval_state();
-    r177::reset_egbb_state();
-    r177::set_hash_size(8);
+    r177::egbb.reset();
+    r177::hash_tables.set_hash_size(8);
   }
   static void reset_eval() { r177::reset_eval_state(); }
 };
@@ -73,7 +75,7 @@ class ConsoleShell : public ::testing::Test {
     R::reset();
     engine_ = std::make_unique<typename R::engine>();
     capture_ = std::make_unique<vesk::platform::output_capture>();
-    r185::start_new_game(*engine_, vesk::core::start_fen);
+    r161_185::start_new_game(*engine_, vesk::core::start_fen);
     dir_ = fs::temp_directory_path() /
            ("vesk-shell-" + release_name::GetName<R>(0) + "-" + std::to_string(::getpid()));
     fs::create_directories(dir_);
@@ -88,7 +90,7 @@ class ConsoleShell : public ::testing::Test {
   }
 
   std::string out() { return capture_->out; }
-  void command(const std::string& line) { r185::do_command(*engine_, line.c_str()); }
+  void command(const std::string& line) { r161_185::do_command(*engine_, line.c_str()); }
   std::string write(const std::string& name, const std::string& text) {
     const fs::path p = dir_ / name;
     std::ofstream(p, std::ios::binary) << text;
@@ -252,7 +254,7 @@ TYPED_TEST(ConsoleShell, LevelStAndSdSetTheClock) {
   EXPECT_EQ(k.time_left[0], 300000);
   EXPECT_EQ(k.time_left[1], 300000);
   EXPECT_EQ(k.increment[0], 0);
-  EXPECT_EQ(k.mode, r185::mode_clock);
+  EXPECT_EQ(k.mode, r161_185::mode_clock);
   EXPECT_EQ(this->engine_->max_depth, 9999);
   EXPECT_EQ(this->engine_->depth_mode, 0);
   // Increments in seconds become milliseconds.
@@ -273,11 +275,11 @@ TYPED_TEST(ConsoleShell, LevelStAndSdSetTheClock) {
   EXPECT_EQ(k.base_time, INT32_MAX);
   this->command("st 10");
   EXPECT_EQ(k.time_left[0], 10000);
-  EXPECT_EQ(k.mode, r185::mode_per_move);
+  EXPECT_EQ(k.mode, r161_185::mode_per_move);
   EXPECT_EQ(this->engine_->move_time_mode, 1);
   this->command("sd 6");
   EXPECT_EQ(this->engine_->max_depth, 6);
-  EXPECT_EQ(k.mode, r185::mode_depth);
+  EXPECT_EQ(k.mode, r161_185::mode_depth);
   EXPECT_EQ(this->engine_->depth_mode, 1);
   EXPECT_EQ(this->engine_->move_time_mode, 0);
 }
@@ -299,7 +301,7 @@ TYPED_TEST(ConsoleShell, TimeWithoutAnEngineSideWaitsForTheSideItTakes) {
 
 TYPED_TEST(ConsoleShell, NewGameClockAndProtover) {
   this->command("new");
-  EXPECT_EQ(this->engine_->clock.mode, r185::mode_clock);
+  EXPECT_EQ(this->engine_->clock.mode, r161_185::mode_clock);
   EXPECT_EQ(this->engine_->clock.time_left[1], 300000);
   EXPECT_EQ(this->engine_->depth_mode, 0);
   this->capture_->out.clear();

@@ -7,21 +7,23 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
-#include "releases/r185/shell_state.h"
+#include "releases/r185/search.h"
+
+namespace r161_185 = vesk::r161_185;
 
 namespace r185 = vesk::r185;
 namespace vp = vesk::platform;
 
 namespace {
 
-void expect_program_start(const r185::shell_state& s) {
+void expect_program_start(const r161_185::shell_state& s) {
   EXPECT_EQ(s.uci_mode, 0);
   EXPECT_EQ(s.xboard_mode, 0);
   EXPECT_EQ(s.post_mode, 0);
   EXPECT_EQ(s.ponder_mode, 0);
   EXPECT_EQ(s.force_mode, 1);
   EXPECT_EQ(s.game_over, 0);
-  EXPECT_EQ(s.engine_state, r185::state_waiting);
+  EXPECT_EQ(s.engine_state, r161_185::state_waiting);
   EXPECT_EQ(s.quit_requested, 0);
   EXPECT_EQ(s.pending_pong, 0);
   EXPECT_EQ(s.display_mode, 0);
@@ -37,13 +39,13 @@ void expect_program_start(const r185::shell_state& s) {
 }
 
 TEST(R185ShellState, StartsAndResetsToTheProgramStartValues) {
-  auto s = std::make_unique<r185::shell_state>();
+  auto s = std::make_unique<r161_185::shell_state>();
   expect_program_start(*s);
 
   s->uci_mode = s->xboard_mode = s->post_mode = s->ponder_mode = 1;
   s->force_mode = 0;
   s->game_over = s->quit_requested = s->display_mode = 1;
-  s->engine_state = r185::state_pondering;
+  s->engine_state = r161_185::state_pondering;
   s->pending_pong = 17;
   s->book_in_use = s->hash_resize_pending = s->book_load_pending = 0;
   s->no_time_stop = s->analysis_mode = s->log_thinking = 1;
@@ -66,29 +68,29 @@ TEST(R185ShellState, StartsAndResetsToTheProgramStartValues) {
 }
 
 TEST(R185ShellState, GameRecordRefusesMovesBeforeItIsFull) {
-  auto s = std::make_unique<r185::shell_state>();
-  for (int i = 0; i < r185::game_moves_limit; ++i) ASSERT_TRUE(s->add_game_move(i + 1)) << i;
+  auto s = std::make_unique<r161_185::shell_state>();
+  for (int i = 0; i < r161_185::game_moves_limit; ++i) ASSERT_TRUE(s->add_game_move(i + 1)) << i;
   EXPECT_FALSE(s->add_game_move(99));
-  EXPECT_EQ(s->game_move_count, r185::game_moves_limit);
-  EXPECT_LT(r185::game_moves_limit, r185::game_moves_capacity);
-  EXPECT_EQ(s->game_moves[r185::game_moves_limit - 1], static_cast<r185::u32>(r185::game_moves_limit));
-  EXPECT_EQ(s->game_moves[r185::game_moves_limit], 0u);
+  EXPECT_EQ(s->game_move_count, r161_185::game_moves_limit);
+  EXPECT_LT(r161_185::game_moves_limit, r161_185::game_moves_capacity);
+  EXPECT_EQ(s->game_moves[r161_185::game_moves_limit - 1], static_cast<r185::u32>(r161_185::game_moves_limit));
+  EXPECT_EQ(s->game_moves[r161_185::game_moves_limit], 0u);
 }
 
 TEST(R185ShellState, ClockRecordStartsZeroedInClockMode) {
-  r185::time_control tc;
-  EXPECT_EQ(tc.mode, r185::mode_clock);
+  r161_185::time_control tc;
+  EXPECT_EQ(tc.mode, r161_185::mode_clock);
   const r185::i32* fields = &tc.mode;
-  static_assert(sizeof(r185::time_control) == 13 * sizeof(r185::i32));
+  static_assert(sizeof(r161_185::time_control) == 13 * sizeof(r185::i32));
   for (int i = 1; i < 13; ++i) EXPECT_EQ(fields[i], 0) << i;
 
-  tc.mode = r185::mode_depth;
+  tc.mode = r161_185::mode_depth;
   tc.moves_per_control = 40;
   tc.time_left[0] = tc.time_left[1] = 300000;
   tc.increment[1] = 2000;
   tc.start_time = 12;
   tc.reset();
-  EXPECT_EQ(tc.mode, r185::mode_clock);
+  EXPECT_EQ(tc.mode, r161_185::mode_clock);
   for (int i = 1; i < 13; ++i) EXPECT_EQ(fields[i], 0) << i;
 }
 
@@ -98,16 +100,16 @@ TEST(R185ShellState, MillisecondClockWrapsAndMeasuresAcrossTheWrap) {
   vp::fake_clock clock;
   vp::set_clock_source(&clock);
   clock.wall = 12.345;
-  EXPECT_EQ(r185::get_time_ms(), 12345);
+  EXPECT_EQ(r161_185::get_time_ms(), 12345);
   clock.advance(1.5);
-  EXPECT_EQ(r185::ms_since(12345), 1500);
+  EXPECT_EQ(r161_185::ms_since(12345), 1500);
 
   clock.wall = 4294967.286;  // 2^32 - 10 milliseconds
-  const r185::i32 start = r185::get_time_ms();
+  const r185::i32 start = r161_185::get_time_ms();
   EXPECT_EQ(start, -10);
   clock.advance(0.025);
-  EXPECT_EQ(r185::get_time_ms(), 15);
-  EXPECT_EQ(r185::ms_since(start), 25);
+  EXPECT_EQ(r161_185::get_time_ms(), 15);
+  EXPECT_EQ(r161_185::ms_since(start), 25);
   vp::set_clock_source(nullptr);
 }
 

@@ -11,8 +11,8 @@
 
 #include "core/bench_run.h"
 #include "platform/output.h"
-#include "releases/r177/search.h"
-#include "releases/r185/search.h"
+#include "releases/r177/binding.h"
+#include "releases/r185/binding.h"
 #include "releases/r194a/search.h"
 #include "releases/r200/bench.h"
 

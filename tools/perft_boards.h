@@ -9,9 +9,9 @@
 
 #include "releases/r200/perft.h"
 #include "core/perft_walk.h"
-#include "releases/r177/chess.h"
-#include "releases/r185/chess.h"
-#include "releases/r185/movegen.h"
+#include "releases/r177/binding.h"
+#include "releases/r185/binding.h"
+#include "releases/r161_185/movegen.h"
 #include "releases/r194a/chess.h"
 #include "releases/r200/chess.h"
 
@@ -50,23 +50,37 @@ class r200_perft_board : public perft_board {
 };
 
 // The releases with a move stack (1.94a down): the walk over the release's
-// own make, unmake and generators, from ply 0 of the engine's stack.
-template <class Engine>
+// own make, unmake and generators (Walk: those of 1.94a, or those a
+// release of 1.61 to 1.85 binds), from ply 0 of the engine's stack.
+template <class Engine, class Walk>
 class stack_perft_board : public perft_board {
  public:
   bool set(const char* fen) override { return engine_->pos->set_board(fen); }
   core::perft_tally tally(int depth) override {
     engine_->stack->reset_stack();
-    return r185::perft_tally(*engine_->pos, *engine_->stack, depth, 0);
+    return Walk::tally(*engine_->pos, *engine_->stack, depth, 0);
   }
   std::uint64_t leaves(int depth) override {
     engine_->stack->reset_stack();
-    return r185::perft_count(*engine_->pos, *engine_->stack, depth, 0);
+    return Walk::count(*engine_->pos, *engine_->stack, depth, 0);
   }
   int max_depth() const override { return r161_194a::stack_plies - 2; }
 
  private:
   std::unique_ptr<Engine> engine_ = std::make_unique<Engine>();
+};
+
+struct walk_194a {
+  template <class... A>
+  static core::perft_tally tally(A&&... a) { return r161_194a::perft_tally(a...); }
+  template <class... A>
+  static std::uint64_t count(A&&... a) { return r161_194a::perft_count(a...); }
+};
+struct walk_bound {
+  template <class... A>
+  static core::perft_tally tally(A&&... a) { return r161_185::perft_tally(a...); }
+  template <class... A>
+  static std::uint64_t count(A&&... a) { return r161_185::perft_count(a...); }
 };
 
 inline constexpr const char* perft_releases[] = {"200", "194a", "185", "177"};
@@ -75,9 +89,9 @@ inline constexpr const char* perft_releases[] = {"200", "194a", "185", "177"};
 // name.  The square masks must be built (core::init_masks).
 inline std::unique_ptr<perft_board> perft_board_for(const std::string& release) {
   if (release == "200") return std::make_unique<r200_perft_board>();
-  if (release == "194a") return std::make_unique<stack_perft_board<r194a::chess>>();
-  if (release == "185") return std::make_unique<stack_perft_board<r185::chess>>();
-  if (release == "177") return std::make_unique<stack_perft_board<r177::chess>>();
+  if (release == "194a") return std::make_unique<stack_perft_board<r194a::chess, walk_194a>>();
+  if (release == "185") return std::make_unique<stack_perft_board<r185::chess, walk_bound>>();
+  if (release == "177") return std::make_unique<stack_perft_board<r177::chess, walk_bound>>();
   return nullptr;
 }
 

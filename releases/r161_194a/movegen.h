@@ -237,13 +237,15 @@ struct stack_walker {
 // 0), generated at `ply` of the stack and deeper.
 template <class P>
 std::uint64_t perft_count(P& pos, move_stack& stack, int depth, int ply) {
-  if (depth <= 0) return 1;
   stack_walker<P> w{pos, stack};
-  std::uint64_t leaves = 0;
-  const int last = ply + depth - 1;
-  auto count = [&leaves, last](int at, u32, const core::move_parts&, bool) { leaves += at == last; };
-  core::perft_walk(w, depth, ply, count);
-  return leaves;
+  return core::perft_leaves(w, depth, ply);
+}
+
+// The same by kind of move at the last ply.
+template <class P>
+core::perft_tally perft_tally(P& pos, move_stack& stack, int depth, int ply) {
+  stack_walker<P> w{pos, stack};
+  return core::perft_tally_below(w, depth, ply);
 }
 
 }  // namespace vesk::r161_194a

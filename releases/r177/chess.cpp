@@ -1,8 +1,3 @@
-#include "releases/r177/chess.h"
+#include "releases/r177/binding.h"
 
-namespace vesk::r185 {
-
-// The engine object of 1.73 and 1.77 over their position.
-template class shell_engine<r177::position>;
-
-}  // namespace vesk::r185
+template class vesk::r161_185::shell_engine<vesk::r177::position>;

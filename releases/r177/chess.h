@@ -1,5 +1,5 @@
 // The engine objects of releases 1.73 and 1.77: the engine object that
-// releases 1.73 to 1.85 share (r185::shell_engine) over the position of
+// releases 1.73 to 1.85 share (r161_185::shell_engine) over the position of
 // 1.73 and 1.77.  1.77 adds success_count, which only its search node
 // reads; 1.73 builds shell_engine over its position as it stands.
 //
@@ -14,10 +14,14 @@
 
 namespace vesk::r177 {
 
-using r185::max_ply;
+using namespace vesk::r161_194a;
+using namespace vesk::r161_185;
+using namespace vesk::r161_177;
+
+using r161_185::max_ply;
 
 // The engine object of release 1.77.
-class chess : public r185::shell_engine<position> {
+class chess : public r161_185::shell_engine<position> {
  public:
   chess() = default;
   ~chess() override = default;

@@ -6,7 +6,11 @@
 
 namespace vesk::r177 {
 
-r185::stage_state eval_stage;
+using namespace vesk::r161_194a;
+using namespace vesk::r161_185;
+using namespace vesk::r161_177;
+
+r161_185::stage_state eval_stage;
 pawn_info_record pawn_info;
 
 namespace {
@@ -61,9 +65,9 @@ constexpr cover_pattern queen_side[] = {
 
 }  // namespace
 
-int set_stage(const position& p) { return r185::set_stage(p, eval_stage, r185::stage_threshold_177); }
+int set_stage(const position& p) { return r161_185::set_stage(p, eval_stage, r161_185::stage_threshold_177); }
 
-int compute_stage(const position& p) { return r177::compute_stage(p, eval_stage); }
+int compute_stage(const position& p) { return r161_177::compute_stage(p, eval_stage); }
 
 // ---------------------------------------------------------------- pawn structure
 
@@ -83,14 +87,14 @@ i32 eval_pawn_structure(const position& p) {
   const i32 stage = eval_stage.stage;
   i32 score = 0;
   for (int c : {pawn_white, pawn_black}) {
-    const i32* pst = (c == pawn_white ? eval_stage.white_pst : eval_stage.black_pst)[r185::kind_pawn].data();
+    const i32* pst = (c == pawn_white ? eval_stage.white_pst : eval_stage.black_pst)[r161_185::kind_pawn].data();
     const int ahead = step_ahead(c);
     for (u64 set = c == pawn_white ? wp : bp; set;) {
       const int s = pop_lsb(&set);
       const int i = pawn_index(s, c);
       const int row = s >> 3;
       i32 v = pst[s];
-      if (pawn_is_doubled(p, s, c)) v -= doubled_penalty[i];
+      if (r161_177::pawn_is_doubled(p, s, c)) v -= doubled_penalty[i];
       if (pawn_is_duo(p, s, c)) v += duo_bonus[i];
       if (pawn_is_isolani(p, s, c)) {
         v -= isolated_penalty[i];
@@ -153,7 +157,7 @@ i32 eval_king_shelter(const position& p, int colour) {
 
 i32 eval_king_safety(const position& p) {
   const int wk = p.king_square[pawn_white], bk = p.king_square[pawn_black];
-  i32 score = eval_stage.white_pst[r185::kind_king][wk] - eval_stage.black_pst[r185::kind_king][bk];
+  i32 score = eval_stage.white_pst[r161_185::kind_king][wk] - eval_stage.black_pst[r161_185::kind_king][bk];
   const i32 stage = eval_stage.stage;
   if (stage >= 2) return score;
 
@@ -199,13 +203,13 @@ i32 evaluate(const position& p, i32 alpha, i32 beta) {
 
 void eval_command(const position& p) {
   const int s = set_stage(p);
-  r185::print_stage_and_score(s, evaluate(p, -30000, 30000));
+  r161_185::print_stage_and_score(s, evaluate(p, -30000, 30000));
 }
 
 void reset_eval_state() {
-  eval_stage = r185::stage_state{};
+  eval_stage = r161_185::stage_state{};
   pawn_info = pawn_info_record{};
-  reset_hash_tables();
+  hash_tables.reset();
 }
 
 }  // namespace vesk::r177

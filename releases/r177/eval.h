@@ -31,15 +31,19 @@
 #pragma once
 #include "core/pawns.h"
 #include "releases/r177/config.h"
-#include "releases/r177/eval_terms.h"
+#include "releases/r161_177/eval_terms.h"
 #include "releases/r177/hash_table.h"
 #include "releases/r177/position.h"
-#include "releases/r185/stage.h"
+#include "releases/r161_185/stage.h"
 
 namespace vesk::r177 {
 
+using namespace vesk::r161_194a;
+using namespace vesk::r161_185;
+using namespace vesk::r161_177;
+
 // The stage and its working tables (`stage`, `white_pst`, `black_pst`).
-extern r185::stage_state eval_stage;
+extern r161_185::stage_state eval_stage;
 // The record of the pawn term, valid for the position last evaluated.
 extern pawn_info_record pawn_info;
 

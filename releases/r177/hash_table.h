@@ -1,7 +1,7 @@
 // Transposition and pawn tables of release 1.77.
 //
 // The tiers are 1.85's: the 16-byte packed entry, its store and probe, the
-// sizing and its messages (r185::packed_hash_table).  What 1.77 has of its
+// sizing and its messages (r161_185::packed_hash_table).  What 1.77 has of its
 // own is the pawn table: 65,536 entries a side to move, whatever the size
 // asked for, of the entry below.  set_hash_size replaces the tables through
 // realloc_hash, which allocates the new tables before it releases the old
@@ -16,9 +16,13 @@
 #include <cstddef>
 
 #include "core/pawns.h"
-#include "releases/r185/hash_table.h"
+#include "releases/r161_185/hash_table.h"
 
 namespace vesk::r177 {
+
+using namespace vesk::r161_194a;
+using namespace vesk::r161_185;
+using namespace vesk::r161_177;
 
 using core::i32;
 using core::u32;
@@ -86,17 +90,10 @@ inline void store_pawn_entry(pawn_hash_entry& e, u64 pawn_key, i32 score, const 
 
 inline constexpr u32 pawn_entries = 65536;
 
-using hash_traits = r185::packed_hash_traits<pawn_entries, pawn_hash_entry>;
-using hash_table = r185::packed_hash_table<hash_traits>;
+using hash_traits = r161_185::packed_hash_traits<pawn_entries, pawn_hash_entry>;
+using hash_table = r161_185::packed_hash_table<hash_traits>;
 
 // The process-wide object of release 1.77 (no tables until set_hash_size).
 extern hash_table hash_tables;
-
-// set_hash_size on the process-wide object: the size test with its messages
-// (8 below 8, 32 above 512), then new tables through realloc_hash.  false
-// when they could not be allocated (reported; the tables in use stay).
-bool set_hash_size(long long megabytes);
-// For tests: the process-wide object as created.
-void reset_hash_tables();
 
 }  // namespace vesk::r177

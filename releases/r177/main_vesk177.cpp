@@ -1,4 +1,4 @@
 // vesk177: release 1.77 of the engine.
-#include "releases/r177/shell177.h"
+#include "releases/r177/binding.h"
 
-int main() { return vesk::r185::program_main<vesk::r177::chess>(); }
+int main() { return vesk::r161_185::program_main<vesk::r177::chess>(); }

@@ -18,12 +18,16 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "releases/r177/search.h"
-#include "releases/r185/node_search.h"
+#include "releases/r177/binding.h"
+#include "releases/r161_185/node_search.h"
 
 namespace vesk::r177 {
 
-using r185::child_move;
+using namespace vesk::r161_194a;
+using namespace vesk::r161_185;
+using namespace vesk::r161_177;
+
+using r161_185::child_move;
 
 // Where the 1.77 node differs from 1.85's (the form of
 // releases/r185/node_search.h): the probe, null move and internal
@@ -31,7 +35,7 @@ using r185::child_move;
 // the ply above half the iteration count, its extension rule, the
 // material-margin and late-move reductions and the success counts.
 struct node_form {
-  static constexpr const core::search_constants& K = r185::search_rules_177.k;
+  static constexpr const core::search_constants& K = r161_185::binding<position>::search.k;
   // A move that has raised alpha (or cut off) this often in this search is
   // not reduced as a late move.
   static constexpr u32 proven_move = 64;

@@ -1,7 +1,3 @@
 #include "releases/r177/position.h"
 
-namespace vesk::r177 {
-
-template class basic_position<piece_value>;
-
-}  // namespace vesk::r177
+template class vesk::r161_177::combined_position<vesk::r177::piece_value>;

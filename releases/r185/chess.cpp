@@ -1,7 +1,3 @@
-#include "releases/r185/chess.h"
+#include "releases/r185/binding.h"
 
-namespace vesk::r185 {
-
-template class shell_engine<position>;
-
-}  // namespace vesk::r185
+template class vesk::r161_185::shell_engine<vesk::r185::position>;

@@ -10,15 +10,12 @@
 
 namespace vesk::r185 {
 
+using namespace vesk::r161_194a;
+using namespace vesk::r161_185;
+
 // egbb_loaded and the bound probe_egbb of release 1.85.
 extern core::egbb_state egbb;
 
-// Binds the library of the bitbase directory (egbb_directory, whose text
-// ends with a backslash): "egbb loaded" and egbb_loaded 1, or "egbb not
-// loaded" and egbb_loaded 0.
-void load_egbb_library(const std::string& directory);
-// Frees the library and clears the flag (program-start state).
-void reset_egbb_state();
 
 // The bitbase score of p for the side to move, through probe_egbb with the
 // men of p (at most two besides the kings); false when nothing is loaded,

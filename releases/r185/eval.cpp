@@ -1,8 +1,12 @@
 #include "releases/r185/eval.h"
+#include "releases/r185/hash_table.h"
 
 #include <cstdlib>
 
 namespace vesk::r185 {
+
+using namespace vesk::r161_194a;
+using namespace vesk::r161_185;
 
 stage_state eval_stage;
 pawn_info_record pawn_info;
@@ -19,7 +23,7 @@ constexpr square_table duo_bonus_185 = table_by_rank(duo_rows);
 
 }  // namespace
 
-int set_stage(const position& p) { return r185::set_stage(p, eval_stage, stage_threshold_185); }
+int set_stage(const position& p) { return r161_185::set_stage(p, eval_stage, stage_threshold_185); }
 
 eval_weights piece_weights(const ini_weights& w) {
   eval_weights e;

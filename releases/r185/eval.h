@@ -24,14 +24,17 @@
 // release's own; reset_eval_state gives it back as at program start.
 #pragma once
 #include "releases/r185/config.h"
-#include "releases/r185/hash_table.h"
+#include "releases/r161_185/hash_table.h"
 #include "releases/r185/position.h"
-#include "releases/r185/stage.h"
+#include "releases/r161_185/stage.h"
 #include "core/eval_terms.h"
 #include "core/material.h"
 #include "core/pawns.h"
 
 namespace vesk::r185 {
+
+using namespace vesk::r161_194a;
+using namespace vesk::r161_185;
 
 using namespace vesk::core;
 
@@ -75,9 +78,6 @@ void reset_eval_trace();
 // Heading, one line per term ("%6d %6d %6d\n": White, Black, difference)
 // and the section's total line.  Sections outside 0..4 print nothing.
 void print_eval_section(int n);
-// "stage = N" and the score, each on a line: what "eval" prints first
-// (1.77 and 1.73 print only this, with their own stage and evaluation).
-void print_stage_and_score(int stage, i32 score);
 // The command: reset the counters, set the stage, print the stage and the
 // evaluation with the window -30000..30000, then sections 1 to 4.
 void eval_command(const position& p);

@@ -4,8 +4,12 @@
 
 #include "platform/output.h"
 #include "releases/r185/eval.h"
+#include "releases/r185/hash_table.h"
 
 namespace vesk::r185 {
+
+using namespace vesk::r161_194a;
+using namespace vesk::r161_185;
 
 namespace {
 
@@ -82,10 +86,6 @@ void print_eval_section(int n) {
   platform::write_out(text);
 }
 
-void print_stage_and_score(int stage, i32 score) {
-  platform::write_out(platform::format("stage = %d\n%d\n", stage, static_cast<int>(score)));
-}
-
 void eval_command(const position& p) {
   reset_eval_trace();
   const int s = set_stage(p);
@@ -97,7 +97,7 @@ void reset_eval_state() {
   eval_stage = stage_state{};
   pawn_info = pawn_info_record{};
   reset_eval_trace();
-  reset_hash_tables();
+  hash_tables.reset();
 }
 
 }  // namespace vesk::r185

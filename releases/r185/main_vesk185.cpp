@@ -1,4 +1,4 @@
 // vesk185: release 1.85 of the engine.
-#include "releases/r185/shell185.h"
+#include "releases/r185/binding.h"
 
-int main() { return vesk::r185::program_main<vesk::r185::chess>(); }
+int main() { return vesk::r161_185::program_main<vesk::r185::chess>(); }

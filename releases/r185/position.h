@@ -1,136 +1,19 @@
-// The board of release 1.85: bitboards without a king set, rotated
-// occupancies, keys without a side-to-move term, material by the piece
-// values of Vesk.ini, and a history of undo records inside the position.
-// There is no material key and no game phase (the evaluation keeps its game
-// stage itself).  Set-up, keys, the consistency check and the mirrored FEN
-// are the routines of position_shared.h, which 1.77, 1.73 and 1.61 run over
-// their own records.
+// The board of release 1.85: the record of releases/r161_185/position.h
+// over 1.85's piece values (Vesk.ini), with make and unmake of
+// releases/r161_185/makemove.h.
 #pragma once
-#include <concepts>
-#include <string>
-
-#include "core/attacks.h"
-#include "core/bits.h"
+#include "releases/r161_185/makemove.h"
+#include "releases/r161_185/position.h"
 #include "releases/r185/config.h"
-#include "releases/r185/position_shared.h"
-#include "releases/r161_194a/move.h"
 
 namespace vesk::r185 {
 
-using namespace vesk::core;
-using r161_194a::decode_move;
-using r161_194a::encode_move;
-using r161_194a::move_word;
+using namespace vesk::r161_194a;
 
-// Undo records: one per half-move made since the set-up, at index ply.
-// Moves are refused well before the history is full, so that a search from
-// a long game still fits.
-inline constexpr int history_capacity = 2048;
-inline constexpr int history_limit = history_capacity - 64;
+using namespace vesk::r161_185;
 
-// What make_move keeps for unmake_move (the repetition test reads hash_key).
-// The fifty-move counter, castling rights and en-passant square are kept at
-// full width.
-struct ply_record {
-  u32 last_move;  // last_move before the move
-  u8 from, to;
-  i32 piece, captured, promotion;
-  i32 flags;  // the move word's flags field
-  u32 castle_rights;
-  i32 ep_square;
-  u32 fifty;
-  u32 has_castled;  // the mover's
-  u32 in_check;
-  u64 hash_key, pawn_key;  // before the move
-};
-
-class position {
- public:
-  position() = default;
-  virtual ~position() = default;
-
-  // Replaces the position by the one the FEN text describes.  A text that is
-  // no position (see position_problem: one king a side, no pawn on the first
-  // or last rank, at most 16 men a side) is refused: false, and the position
-  // stays as it was.
-  bool set_board(const char* fen);
-  // The set-up without the check, for tools that must take any text;
-  // returns in_check.
-  u32 set_board_unchecked(const char* fen);
-
-  // True when the move was made and is legal; false when refused (move 0, a
-  // from-square without the piece the move names in the colour to move, a
-  // full history, castling without the right or through an attacked
-  // square, the own king left attacked), the position then being exactly as
-  // before.  The undo data goes to ply_history (makemove.h).
-  bool make_move(move_word m);
-  // Takes back the last move made; nothing when no move was made since the set-up.
-  void unmake_move();
-  // Whether the undo history has room for another move.
-  bool has_room() const { return ply < static_cast<u32>(history_limit); }
-
-  // One line on standard output per inconsistency; the number of lines.
-  int check_board() const { return r185::check_board(*this, piece_value); }
-  // The FEN of the mirrored position, on standard output.
-  void print_mirror_fen() const {
-    r185::print_mirror_fen(board, color, side, castle_rights, ep_square, fifty, ply);
-  }
-  std::string mirror_fen() const {
-    return mirror_fen_text(board, color, side, castle_rights, ep_square, fifty, ply);
-  }
-  std::string fen() const;
-  void print_board() const;
-
-  bool attacked(int square, int s) const { return is_attacked(*this, square, s); }
-  // From-squares of the pieces of one type and colour that attack the square.
-  int attackers_of_type(int piece, int c, int square, i32 squares[]) const {
-    return attackers_of_type_list(*this, piece, c, square, squares);
-  }
-
-  // Material of a piece type on this board (1.77 and 1.73 give their own).
-  static constexpr const i32* piece_values = piece_value;
-
-  // Keys from scratch, for checks.
-  u64 compute_hash_key() const { return position_hash_key(*this); }
-  u64 compute_pawn_key() const { return piece_square_keys(*this, true); }
-
-  u8 board[64]{};
-  u8 color[64]{};
-  u8 king_square[2]{};
-  ply_record ply_history[history_capacity]{};
-  u32 search_ply{};
-  u32 ply{};
-  u32 fifty{};
-  u32 side{};
-  u32 xside{};
-  u32 castle_rights{};
-  i32 ep_square{-1};
-  u32 last_move{};
-  u64 white_pawns{}, white_knights{}, white_bishops{}, white_rooks{}, white_queens{};
-  u64 white_occupied{};
-  u64 black_pawns{}, black_knights{}, black_bishops{}, black_rooks{}, black_queens{};
-  u64 black_occupied{};
-  u64 occupied{};
-  u64 occupied_rl45{};
-  u64 occupied_rr45{};
-  u64 occupied_rl90{};
-  u64 hash_key{};
-  u64 pawn_key{};
-  i32 material_evaluation[2]{};
-  i32 black_pieces{}, white_pieces{};
-  i32 pawn_count[2]{};
-  u32 in_check{};
-  u32 has_castled[2]{};
-};
+using position = basic_position<piece_value>;
 
 }  // namespace vesk::r185
 
-// 1.85 and the records built on it (1.77, 1.73): material by the record's
-// own piece values, no material key, and the rooks-or-queens and
-// bishops-or-queens sets where the record has them.
-template <class P>
-  requires std::derived_from<P, vesk::r185::position>
-struct vesk::core::board_traits<P> : board_traits_base {
-  static i32 value(int piece) { return is_piece(piece) ? P::piece_values[piece] : 0; }
-  static constexpr bool combined_sets = vesk::r185::has_combined_sets<P>;
-};
+extern template class vesk::r161_185::basic_position<vesk::r185::piece_value>;

@@ -1,14 +1,17 @@
 // The node search of release 1.85 and its benchmark.
-#include "releases/r185/search.h"
+#include "releases/r185/binding.h"
 
-#include "releases/r185/bench_search.h"
-#include "releases/r185/node_search.h"
+#include "releases/r161_185/bench_search.h"
+#include "releases/r161_185/node_search.h"
 
 namespace vesk::r185 {
 
+using namespace vesk::r161_194a;
+using namespace vesk::r161_185;
+
 namespace {
 
-constexpr const core::search_constants& K = search_rules_185.k;
+constexpr const core::search_constants& K = r161_185::binding<position>::search.k;
 
 // Values of the recapture reduction: a recapture with a piece of the same
 // value as the last mover's.

@@ -40,11 +40,11 @@ inline i32 score_tactical(const P& p, move_word m, const i32 (&value)[7], See&& 
 inline i32 history_score(u32 counter) { return core::history_score_of(counter); }
 
 template <class P, class See>
-inline void score_qs_captures(const P&, scored_move* moves, int first, int last,
+inline void score_qs_captures(const P& p, scored_move* moves, int first, int last,
                               const i32 (&value)[7], See&& see,
                               i32 king_score = king_capture_score) {
   for (int i = first; i < last; ++i)
-    moves[i].score = core::qs_capture_score(moves[i].move, value, see, king_score);
+    moves[i].score = core::qs_capture_score<core::packed_move>(p, moves[i].move, value, see, king_score);
 }
 
 }  // namespace vesk::r194a

@@ -73,8 +73,8 @@ void chess::score_moves(const position* p, move_list* list, move_word hash_move,
 void chess::score_qs_captures(const position* p, move_list* list, int ply) const {
   const int n = list->count < max_moves ? list->count : max_moves;
   for (int i = 0; i < n; ++i)
-    list->score[i] = core::qs_capture_score(
-        list->move[i], piece_value, [&](int f, int t) { return static_exchange(p, f, t); },
+    list->score[i] = core::qs_capture_score<core::packed_move>(
+        *p, list->move[i], piece_value, [&](int f, int t) { return static_exchange(p, f, t); },
         king_capture_score);
 }
 

@@ -1,0 +1,47 @@
+// Where a release's shell and search do otherwise than the shared ones: the
+// `hooks` of its binding (binding.h), set by designated initialisers, so
+// that a hook named wrongly does not compile.  A hook left out keeps the
+// shared routine (or, where the default is nullptr, nothing is done).
+//
+//   start_up       what runs at start after the hash line (1.73: nothing;
+//                  its first lazy initialisation waits for a command)
+//   new_game       the new-game reset of "new", "setboard" and the
+//                  start-up (1.73 and 1.61: their own)
+//   uci_new_game   the reset of "ucinewgame" and "isready"
+//   state_machine  the play state machine after every line outside UCI
+//   uci_bestmove   what follows a UCI search (1.73: nothing; its driver
+//                  prints "bestmove" itself)
+//   console_rows   the rows where its interpreter differs (add,
+//                  insert_before/after, replace, set_handler, remove --
+//                  protocol/command_table.h)
+//   thinking_rows  the rows where its commands taken while thinking differ
+//   on_new_search  what it clears besides at a new search (1.77: its
+//                  success counts)
+//   resigned       a resignation, tested before the draws (1.61)
+//   lost_on_time   a loss on time, tested after the draws (1.73)
+#pragma once
+#include "core/gameend.h"
+#include "releases/r161_185/console.h"
+#include "releases/r161_185/entry.h"
+#include "releases/r161_185/newgame.h"
+#include "releases/r161_185/play.h"
+#include "releases/r161_185/polling.h"
+#include "releases/r161_185/uci.h"
+
+namespace vesk::r161_185 {
+
+template <class E>
+struct shell_hooks {
+  void (*start_up)(E&) = &shared_start_up<E>;
+  bool (*new_game)(E&, const char* fen) = &shared_new_game<E>;
+  void (*uci_new_game)(E&) = &shared_uci_new_game<E>;
+  void (*state_machine)(E&) = &play_state_machine<E>;
+  void (*uci_bestmove)(E&) = &uci_detail::print_bestmove<E>;
+  void (*console_rows)(console_table<E>&) = nullptr;
+  void (*thinking_rows)(thinking_table<E>&) = nullptr;
+  void (*on_new_search)(E&) = nullptr;
+  core::game_end (*resigned)(const E&) = nullptr;
+  core::game_end (*lost_on_time)(const E&) = nullptr;
+};
+
+}  // namespace vesk::r161_185

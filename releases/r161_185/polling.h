@@ -1,0 +1,321 @@
+// Input while the engine thinks or ponders, releases 1.73 to 1.85: the
+// node-count poll check_input, which the main and quiescence search call at
+// every node, and check_command, which handles one line read during a
+// search.  Written over the engine object and the release's binding
+// (search_rules.h); all reading goes through the platform's standard-input
+// reader.
+//
+// check_input: every node_interval nodes it reads the clock, reads at most
+// one waiting line and hands it to check_command, then applies the time
+// stop.  Every search reads input, a depth-limited one too ("sd", the depth
+// a new game leaves, UCI "go depth"): a depth limit only switches the time
+// stop off.  End of input ends the process with exit code 0.
+//
+// check_command: a table of commands (protocol::command_table; word, prefix
+// or move-text match, handler), the first row that takes the line wins; a
+// line no row takes is dropped.  A release changes rows through its
+// binding's thinking_rows hook.  What a command may not do on the
+// position the search is walking ("new", "setboard") is held back in the
+// think state (deferred) and carried out when the search has returned
+// (newgame.h: apply_deferred_command).  A move typed while no ponder search
+// runs stops the search and is kept only for that search (the driver clears
+// user_move_text when the next search starts), so it is never played later.
+#pragma once
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "protocol/line_io.h"
+#include "core/notation.h"
+#include "platform/input.h"
+#include "platform/output.h"
+#include "releases/r161_185/clock.h"
+#include "releases/r161_185/search_rules.h"
+#include "releases/r161_185/shell_state.h"
+#include "releases/r161_185/think_state.h"
+#include "protocol/command_table.h"
+
+namespace vesk::r161_185 {
+
+// One line taken during a search: the engine, the line, and the stop flag
+// of the poll (set to 1 when the search must end).
+template <class E>
+struct thinking_line {
+  E& e;
+  const char* line;
+  int* stop;
+};
+
+template <class E>
+using thinking_handler = void (*)(thinking_line<E>&);
+template <class E>
+using thinking_table = protocol::command_table<thinking_handler<E>>;
+
+// The side whose clock the engine moves by: the side it plays, or the side
+// to move while it plays none.
+template <class E>
+i32 clock_side(const E& e) {
+  return is_side(e.computer_side) ? e.computer_side : static_cast<i32>(e.pos->side & 1u);
+}
+
+namespace thinking_detail {
+
+// The decimal number after the first `word` characters (blanks skipped, 0
+// when there is none), at full width.
+inline long long number_after(const char* line, std::size_t word) {
+  if (std::strlen(line) < word) return 0;
+  return std::strtoll(line + word, nullptr, 10);
+}
+
+// The text after the first `n` characters, or "" for a shorter line.
+inline const char* text_after(const char* line, std::size_t n) {
+  return std::strlen(line) >= n ? line + n : "";
+}
+
+// The opponent played the predicted move: the ponder search goes on as the
+// engine's own search, under the allotment of a ponder hit (clock.h).
+template <class E>
+void ponder_hit(thinking_line<E>& c) {
+  using R = binding_for<E>;
+  E& e = c.e;
+  think_state& v = R::vars();
+  platform::write_out("check_command -- Pondering move is ok\n");
+  v.ponder_hit = 1;
+  *c.stop = 0;
+  R::shell().no_time_stop = 0;
+  v.reply_m = v.ponder_r;
+  // The game's half-move counter (with the predicted move) is the one at
+  // the root of the search, not that of the node the search stands in.
+  const hit_allotment h =
+      ponder_hit_allotment(R::search, e.clock.moves_per_control, v.searched_ply,
+                           e.clock.time_left[clock_side(e)], ms_since(e.clock.start_time));
+  e.clock.moves_to_go = h.moves_to_go;
+  e.clock.allotted = h.allotted;
+  e.node_interval = h.node_interval;
+}
+
+// A coordinate move from the opponent: it ends a search that is not a ponder
+// search (and waits in user_move_text); while pondering it is a hit when it
+// is the predicted move, else a miss.
+template <class E>
+void opponent_move(thinking_line<E>& c, const char* text) {
+  using R = binding_for<E>;
+  E& e = c.e;
+  think_state& v = R::vars();
+  if (!core::is_move_text(text)) return;
+  std::strncpy(e.user_move_text, text, sizeof e.user_move_text - 1);
+  e.user_move_text[sizeof e.user_move_text - 1] = '\0';
+  if (v.pondering == 0) {
+    *c.stop = 1;
+    return;
+  }
+  if (std::strcmp(e.user_move_text, e.ponder_move_text) == 0) {
+    ponder_hit(c);
+    return;
+  }
+  platform::write_out("Pondering move is not ok\n");
+  v.ponder_hit = 0;
+  *c.stop = 1;
+}
+
+// What "new" and "setboard" do at once: the engine stops playing, the
+// search ends; the new game itself waits for the search to return.
+template <class E>
+void hold_new_game(thinking_line<E>& c, deferred_command what, const char* fen) {
+  using R = binding_for<E>;
+  shell_state& s = R::shell();
+  think_state& v = R::vars();
+  s.ponder_mode = 0;
+  s.game_over = 1;
+  s.force_mode = 1;
+  *c.stop = 1;
+  v.pondering = 0;
+  v.deferred = what;
+  v.deferred_fen = fen;
+}
+
+}  // namespace thinking_detail
+
+// The commands taken while thinking, in the order they are tried.
+template <class E>
+thinking_table<E> make_thinking_commands() {
+  using R = binding_for<E>;
+  using L = thinking_line<E>;
+  using protocol::match;
+  using namespace thinking_detail;
+  thinking_table<E> t{
+      {"time", match::prefix,
+       [](L& c) {
+         think_state& v = R::vars();
+         const i32 ms = centiseconds_to_ms(number_after(c.line, 4));
+         set_side_time(c.e, v, ms, true);
+         platform::out_printf("ti %d %s\n", v.check_counter++, c.line);
+         if (ms < 5000) {
+           R::shell().ponder_mode = 0;
+           platform::write_out("Turning off pondering\n");
+         }
+       }},
+      {"otim", match::prefix,
+       [](L& c) {
+         think_state& v = R::vars();
+         set_side_time(c.e, v, centiseconds_to_ms(number_after(c.line, 4)), false);
+         platform::out_printf("oti %d %s\n", v.check_counter++, c.line);
+       }},
+      {"usermove", match::prefix,
+       [](L& c) {
+         think_state& v = R::vars();
+         platform::out_printf("user %d %s\n", v.check_counter, c.line);
+         v.check_counter = 0;
+         opponent_move(c, text_after(c.line, 9));
+       }},
+      {"stop", match::prefix,
+       [](L& c) {
+         R::vars().pondering = 0;
+         R::shell().no_time_stop = 0;
+         *c.stop = 1;
+       }},
+      {"ponderhit", match::prefix,
+       [](L& c) {
+         R::vars().pondering = 0;
+         R::shell().no_time_stop = 0;
+         c.e.clock.used = ms_since(c.e.clock.start_time);
+         if (c.e.clock.used >= c.e.clock.allotted) *c.stop = 1;
+       }},
+      {"?", match::prefix,
+       [](L& c) {
+         R::vars().pondering = 0;
+         *c.stop = 1;
+       }},
+      {"force", match::prefix,
+       [](L& c) {
+         take_sides(c.e, R::vars(), -1);
+         R::shell().ponder_mode = 0;
+         R::shell().force_mode = 1;
+         R::vars().pondering = 0;
+         *c.stop = 1;
+       }},
+      {"quit", match::prefix,
+       [](L& c) {
+         shell_state& s = R::shell();
+         s.ponder_mode = 0;
+         s.game_over = 1;
+         s.quit_requested = 1;
+         R::vars().pondering = 0;
+         *c.stop = 1;
+       }},
+      {"resign", match::prefix,
+       [](L& c) {
+         take_sides(c.e, R::vars(), -1);
+         R::shell().ponder_mode = 0;
+         R::shell().game_over = 1;
+         R::vars().pondering = 0;
+         *c.stop = 1;
+       }},
+      {"result", match::prefix,
+       [](L& c) {
+         take_sides(c.e, R::vars(), -1);
+         R::shell().ponder_mode = 0;
+         R::shell().game_over = 1;
+         R::vars().pondering = 0;
+         *c.stop = 1;
+       }},
+      {"ping", match::prefix,
+       [](L& c) { platform::write_out(std::string("pong ") + text_after(c.line, 5) + "\n"); }},
+      {"isready", match::prefix, [](L&) { platform::write_out("readyok\n"); }},
+      {"go", match::prefix,
+       [](L& c) {
+         R::vars().pondering = 0;
+         *c.stop = 1;
+       }},
+      {"exit", match::prefix,
+       [](L& c) {
+         c.e.analyse_flag = 0;
+         *c.stop = 1;
+       }},
+      {"new", match::prefix,
+       [](L& c) {
+         platform::write_out("check_command: new\n");
+         hold_new_game(c, deferred_command::new_game, "");
+       }},
+      {"setboard", match::prefix,
+       [](L& c) { hold_new_game(c, deferred_command::set_board, text_after(c.line, 9)); }},
+      {"sb", match::prefix,
+       [](L& c) { hold_new_game(c, deferred_command::set_board, text_after(c.line, 3)); }},
+      {"post", match::prefix, [](L&) { R::shell().post_mode = 1; }},
+      {"nopost", match::prefix, [](L&) { R::shell().post_mode = 0; }},
+      {"hard", match::prefix,
+       [](L&) {
+         if (R::shell().xboard_mode == 1) R::shell().ponder_mode = 1;
+       }},
+      {"easy", match::prefix, [](L&) { R::shell().ponder_mode = 0; }},
+      {"display", match::prefix, [](L&) { R::shell().display_mode = 1; }},
+      {"nodisplay", match::prefix, [](L&) { R::shell().display_mode = 0; }},
+      {"undo", match::prefix, [](L&) {}},
+      // A bare coordinate move while pondering is the opponent's move, as
+      // "usermove" is (an interface without the usermove feature).
+      {"(move)", match::move_text, [](L& c) { opponent_move(c, c.line); }, {},
+       [] { return R::vars().pondering != 0; }},
+  };
+  if constexpr (R::hooks.thinking_rows != nullptr) R::hooks.thinking_rows(t);
+  return t;
+}
+
+template <class E>
+const thinking_table<E>& thinking_commands() {
+  static const thinking_table<E> table = make_thinking_commands<E>();
+  return table;
+}
+
+// Handles one line read during a search: *stop becomes 1 when the search
+// must end, else 0.
+template <class E>
+void check_command(E& e, const char* line, int* stop) {
+  *stop = 0;
+  thinking_line<E> c{e, line, stop};
+  thinking_commands<E>().run(line, c);
+}
+
+// Called at every node of the main and quiescence search: 1 when the search
+// must stop now, else 0.
+template <class E>
+int check_input(E& e) {
+  using R = binding_for<E>;
+  constexpr const search_rules& rules = R::search;
+  think_state& v = R::vars();
+  const i32 interval = e.node_interval > 0 ? e.node_interval : rules.small_interval;
+  if (++e.node_counter < interval) return 0;
+  e.node_counter = 0;
+  const i32 used = ms_since(e.clock.start_time);
+  e.clock.used = used;
+  if (v.read_input) {
+    if (v.before_poll) v.before_poll();
+    if (platform::input_available() != 0) {
+      std::string line;
+      std::size_t length = 0;
+      if (!platform::read_line_limited(line, protocol::stdin_line_size - 1, &length)) std::exit(0);
+      if (!line.empty() && line[0] == '.') {
+        if (rules.poll == poll_form::check_input) {
+          platform::out_printf(" check_input -- time_used / 10 %d seconds\n", used / 10);
+          platform::out_printf(" check_input -- time limit %d\n", e.clock.allotted);
+        } else {
+          platform::write_out(" -- \n");
+        }
+        return 0;
+      }
+      int stop = 0;
+      check_command(e, line.c_str(), &stop);
+      if (stop) return 1;
+    }
+  }
+  if (v.depth_limited) return 0;
+  if (rules.poll == poll_form::check_input) {
+    const shell_state& s = R::shell();
+    if (s.no_time_stop || s.analysis_mode) return 0;
+  } else if (v.pondering) {
+    return 0;
+  }
+  const std::int64_t limit = static_cast<std::int64_t>(e.clock.allotted) * rules.time_stop_tenths / 10;
+  return used >= limit ? 1 : 0;
+}
+
+}  // namespace vesk::r161_185
