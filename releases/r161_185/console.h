@@ -26,14 +26,14 @@
 #include "platform/library.h"
 #include "platform/output.h"
 #include "platform/signals.h"
+#include "protocol/command_table.h"
+#include "protocol/words.h"
 #include "releases/r161_185/epd.h"
-#include "releases/r161_185/newgame.h"
 #include "releases/r161_185/help.h"
 #include "releases/r161_185/newgame.h"
 #include "releases/r161_185/polling.h"
 #include "releases/r161_185/shell_release.h"
 #include "releases/r161_185/uci.h"
-#include "protocol/command_table.h"
 
 namespace vesk::r161_185 {
 
@@ -49,44 +49,11 @@ using console_handler = void (*)(console_line<E>&);
 template <class E>
 using console_table = protocol::command_table<console_handler<E>>;
 
-namespace console_detail {
-
-// The decimal number after the first `word` characters (blanks skipped, 0
-// when there is none), at full width.
-inline long long number_after(const char* line, std::size_t word) {
-  if (std::strlen(line) < word) return 0;
-  return std::strtoll(line + word, nullptr, 10);
-}
-
-// A number cut to the 32-bit field it goes into.
-inline i32 to_i32(long long n) {
-  return n > INT32_MAX ? INT32_MAX : n < INT32_MIN ? INT32_MIN : static_cast<i32>(n);
-}
-
-// The text after the first `n` characters, or "" for a shorter line.
-inline const char* text_after(const char* line, std::size_t n) {
-  return std::strlen(line) >= n ? line + n : "";
-}
-
-// The next blank-separated word from *at, which then stands after it.
-inline std::string next_word(const char*& at) {
-  while (*at == ' ' || *at == '\t') ++at;
-  const char* start = at;
-  while (*at && *at != ' ' && *at != '\t') ++at;
-  return std::string(start, at);
-}
-
-// A whole word as a number in `base`; false when the word is empty, holds
-// anything else or is out of range.
-inline bool whole_number(const std::string& word, int base, long long* out) {
-  if (word.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  const long long n = std::strtoll(word.c_str(), &end, base);
-  if (errno != 0 || end == word.c_str() || *end != '\0') return false;
-  *out = n;
-  return true;
-}
+using protocol::next_word;
+using protocol::number_after;
+using protocol::text_after;
+using protocol::to_i32;
+using protocol::whole_number;
 
 // The next word as a square number 0..63.
 inline bool square_number(const char*& at, int* square) {
@@ -121,7 +88,7 @@ inline int knight_distance(int from, int to) {
   int head = 0, tail = 0;
   dist[from] = 0;
   queue[tail++] = from;
-  static constexpr int steps[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2},
+  static constexpr int steps[8][2] = {{1, 2},   {2, 1},   {2, -1}, {1, -2},
                                       {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
   while (head < tail) {
     const int sq = queue[head++];
@@ -145,7 +112,6 @@ inline int square_of_name(const std::string& word) {
   return core::square_from_text(word[0], word[1]);
 }
 
-}  // namespace console_detail
 
 // A move the user typed (coordinate text): played on the engine's board,
 // after which the engine plays the side to move; or "illegal user move".
@@ -171,422 +137,453 @@ void user_move(E& e, const char* text, bool report) {
   s.engine_state = state_calculating;
 }
 
-// The rows of the interpreter, in the order they are tried.
+// The interpreter's handlers, a named routine a command, and its rows in
+// the order they are tried.
 template <class E>
-console_table<E> make_console_commands() {
+struct console_handlers {
   using R = binding_for<E>;
   using B = binding_for<E>;
   using P = position_of<E>;
   using L = console_line<E>;
-  using protocol::match;
-  using namespace console_detail;
-  const auto ignored = [](L&) {};
-  console_table<E> t{
-      {"usermove", match::prefix,
-       [](L& c) {
-         shell_state& s = R::shell();
-         platform::out_printf("cmd - user %d %s\n", s.cmd_counter, c.line);
-         s.cmd_counter = 0;
-         const char* text = text_after(c.line, 9);
-         if (std::strlen(c.line) >= 9 && core::is_move_text(text)) user_move(c.e, text, true);
-       }},
-      {"time", match::prefix,
-       [](L& c) {
-         shell_state& s = R::shell();
-         const i32 ms = centiseconds_to_ms(number_after(c.line, 4));
-         set_side_time(c.e, R::vars(), ms, true);
-         platform::out_printf("cmd - ti %d %s\n", s.cmd_counter++, c.line);
-         if (ms < 5000) {
-           s.ponder_mode = 0;
-           platform::write_out("Turning off pondering\n");
-         }
-       }},
-      {"otim", match::prefix,
-       [](L& c) {
-         shell_state& s = R::shell();
-         set_side_time(c.e, R::vars(), centiseconds_to_ms(number_after(c.line, 4)), false);
-         platform::out_printf("cmd - oti %d %s\n", s.cmd_counter++, c.line);
-       }},
-      {"uci", match::prefix,
-       [](L&) {
-         const shell_description& d = B::about;
-         platform::write_out(platform::format(
-             "id name Vesk %s\nid author %s\n"
-             "option name Hash type spin default %d min %d max %d\n"
-             "option name Ponder type check default true\n"
-             "option name OwnBook type check default true\nuciok\n",
-             d.version, d.uci_author, d.uci_hash_default, d.uci_hash_min, d.uci_hash_max));
-         platform::ignore_interrupts();
-         R::shell().uci_mode = 1;
-       }},
-      {"analyze", match::prefix, ignored},
-      {"accepted", match::prefix, ignored},
-      {"rejected", match::prefix, ignored},
-      {"?", match::prefix,
-       [](L& c) {
-         list_moves_of(c.e, core::white);
-         list_moves_of(c.e, core::black);
-       }},
-      {"black", match::prefix, ignored},
-      {"bk", match::prefix,
-       [](L& c) {
-         const move_word m = choose_book_move(c.e);
-         c.e.stack->reset_stack();
-         if (m) platform::out_printf("%s\n", move2str<word_of<E>>(m));
-       }},
-      {"bookoff", match::prefix, [](L&) { R::shell().book_in_use = 0; }},
-      {"bookon", match::prefix, [](L&) { R::shell().book_in_use = 1; }},
-      {"book", match::prefix, [](L& c) { B::book_command(c.e, c.line); }},
-      {"test", match::prefix, [](L& c) { test_command(c.e, c.line); }},
-      {"epd", match::prefix, [](L& c) { epd_command(c.e, c.line); }},
-      {".", match::prefix,
-       [](L& c) {
-         const P& p = *c.e.pos;
-         platform::out_printf("castle flag: %d\n", static_cast<int>(p.castle_rights));
-         platform::out_printf("White has castled? %d\n", static_cast<int>(p.has_castled[core::white]));
-         platform::out_printf("Black has castled? %d\n", static_cast<int>(p.has_castled[core::black]));
-       }},
-      {"cs", match::prefix,
-       [](L& c) {
-         P& p = *c.e.pos;
-         const u32 was = p.side;
-         p.side = p.xside;
-         p.xside = was;
-         take_sides(c.e, R::vars(), static_cast<i32>(was & 1u));
-       }},
-      {"code", match::prefix,
-       [](L& c) {
-         platform::out_printf("current  hash_key = %x\n", static_cast<unsigned>(c.e.pos->hash_key));
-         platform::out_printf("current  pawn_key = %x\n", static_cast<unsigned>(c.e.pos->pawn_key));
-       }},
-      {"computer", match::prefix, ignored},
-      {"display", match::prefix,
-       [](L& c) {
-         R::shell().display_mode = 1;
-         c.e.pos->print_board();
-       }},
-      {"draw", match::prefix, ignored},
-      {"easy", match::prefix, [](L&) { R::shell().ponder_mode = 0; }},
-      {"eval", match::prefix, [](L& c) { B::eval_command(c.e); }},
-      {"fen", match::exact, [](L& c) { platform::write_out(c.e.pos->fen() + "\n"); }},
-      {"force", match::prefix,
-       [](L& c) {
-         take_sides(c.e, R::vars(), -1);
-         R::shell().force_mode = 1;
-         R::shell().engine_state = state_waiting;
-       }},
-      {"go", match::prefix,
-       [](L& c) {
-         shell_state& s = R::shell();
-         if (s.game_over == 1) {
-           platform::write_out("game is over!\n");
-           take_sides(c.e, R::vars(), -1);
-           s.engine_state = state_waiting;
-           return;
-         }
-         s.force_mode = 0;
-         take_sides(c.e, R::vars(), static_cast<i32>(c.e.pos->side & 1u));
-         s.engine_state = state_calculating;
-       }},
-      {"hard", match::prefix,
-       [](L&) {
-         if (R::shell().xboard_mode == 1) R::shell().ponder_mode = 1;
-       }},
-      {"hash", match::prefix, [](L& c) { R::hash().set_hash_size(number_after(c.line, 4)); }},
-      {"help", match::exact, [](L&) { print_help(); }},
-      {"hint", match::prefix,
-       [](L& c) {
-         const move_word m = c.e.predicted_reply;
-         if (is_legal_move_word(*c.e.pos, m)) platform::out_printf("%s\n", move2str<word_of<E>>(m));
-       }},
-      {"last", match::prefix,
-       [](L& c) {
-         if (c.e.pos->last_move) platform::out_printf("%s\n", move2str<word_of<E>>(c.e.pos->last_move));
-       }},
-      {"level", match::prefix,
-       [](L& c) {
-         // Up to three numbers; one written minutes:seconds gives its
-         // minutes and ends the reading; an absent one keeps its value.
-         time_control& k = c.e.clock;
-         long long values[3] = {k.moves_per_control, k.base_time / 60000, k.increment[0] / 1000};
-         const char* at = text_after(c.line, 5);
-         for (long long& v : values) {
-           char* end = nullptr;
-           errno = 0;
-           const long long n = std::strtoll(at, &end, 10);
-           if (end == at) break;
-           v = errno == ERANGE ? (n < 0 ? INT32_MIN : INT32_MAX) : n;
-           at = end;
-           if (*at != ' ' && *at != '\t') break;
-         }
-         k.moves_per_control = to_i32(values[0]);
-         k.increment[0] = k.increment[1] = to_i32(values[2] > INT32_MAX / 1000 ? INT32_MAX
-                                                  : values[2] < INT32_MIN / 1000 ? INT32_MIN
-                                                                                 : values[2] * 1000);
-         k.base_time = to_i32(values[1] > INT32_MAX / 60000 ? INT32_MAX
-                              : values[1] < INT32_MIN / 60000 ? INT32_MIN
-                                                              : values[1] * 60000);
-         k.time_left[0] = k.time_left[1] = k.base_time;
-         k.mode = mode_clock;
-         k.used = 0;
-         k.unused_2 = 0;
-         c.e.max_depth = 9999;
-         c.e.depth_mode = 0;
-         c.e.move_time_mode = 0;
-       }},
-      {"log", match::prefix,
-       [](L&) {
-         shell_state& s = R::shell();
-         if (s.log_open) return;
-         const std::string path = platform::native_path(B::about.log_path);
-         std::FILE* f = platform::open_regular_file(path, "w");
-         if (!f) {
-           platform::out_printf("cannot open the log file %s\n", path.c_str());
-           return;
-         }
-         std::fclose(f);
-         s.log_file.open(path, std::ios::out | std::ios::app);
-         if (!s.log_file.is_open()) {
-           platform::out_printf("cannot open the log file %s\n", path.c_str());
-           return;
-         }
-         s.log_file << "Vesk version " << B::about.version << "\n";
-         s.log_file.flush();
-         s.log_open = 1;
-       }},
-      {"mirror", match::prefix, [](L& c) { c.e.pos->print_mirror_fen(); }},
-      {"nd", match::prefix,
-       [](L& c) {
-         const char* at = text_after(c.line, 2);
-         const std::string a = next_word(at), b = next_word(at);
-         const int from = square_of_name(a), to = square_of_name(b);
-         if (from < 0 || to < 0) {
-           platform::write_out("nd: two square names are needed, such as nd b1 c3\n");
-           return;
-         }
-         const int dx = (from & 7) - (to & 7), dy = (from >> 3) - (to >> 3);
-         platform::out_printf("%s= %d\n%s= %d\n", a.c_str(), from, b.c_str(), to);
-         platform::out_printf("x= %d\ny= %d\n", dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
-         platform::out_printf("Knight distance= %d\n", knight_distance(from, to));
-       }},
-      {"new", match::exact,
-       [](L& c) {
-         lazy_init_for_new_game(c.e);
-         start_new_game(c.e, binding<P>::rules.pgn.start_fen);
-       }},
-      {"nodisplay", match::prefix, [](L&) { R::shell().display_mode = 0; }},
-      {"nopost", match::prefix, [](L&) { R::shell().post_mode = 0; }},
-      {"color", match::prefix,
-       [](L& c) {
-         const char* at = text_after(c.line, 5);
-         int sq = 0;
-         if (!square_number(at, &sq)) {
-           platform::write_out("square id is from 0 to 63 only\n");
-           return;
-         }
-         const char* text = ((sq & 7) & 1) == ((sq >> 3) & 1) ? "It's a white square\n"
-                                                              : "It's a black square\n";
-         platform::write_out(text);
-         platform::write_out(text);
-       }},
-      {"ping", match::prefix,
-       [](L& c) { R::shell().pending_pong = to_i32(number_after(c.line, 4)); }},
-      {"perft", match::prefix,
-       [](L& c) {
-         const i32 start = get_time_ms();
-         c.e.perft(to_i32(number_after(c.line, 5)));
-         platform::out_printf("\n%d ms\n", ms_since(start));
-       }},
-      {"playother", match::prefix, ignored},
-      {"pml", match::prefix,
-       [](L& c) {
-         think_state& v = R::vars();
-         const i32 reading = v.read_input;
-         v.read_input = 0;  // a listing reads no input
-         R::set_stage(*c.e.pos);
-         prepare_root(c.e);
-         v.read_input = reading;
-         print_moves(c.e, 0);
-       }},
-      {"post", match::prefix, [](L&) { R::shell().post_mode = 1; }},
-      {"protover", match::prefix,
-       [](L& c) {
-         if (std::strcmp(text_after(c.line, 9), "2") != 0 || std::strlen(c.line) < 9) return;
-         platform::write_out(platform::format(B::about.feature_line, B::about.version));
-       }},
-      {"quit", match::prefix,
-       [](L&) {
-         R::shell().game_over = 1;
-         R::shell().quit_requested = 1;
-       }},
-      {"random", match::prefix, ignored},
-      {"remove", match::prefix,
-       [](L& c) {
-         shell_state& s = R::shell();
-         for (int taken = 0; taken < 2 && s.game_move_count > 0; ++taken) {
-           c.e.pos->unmake_move();
-           --s.game_move_count;
-         }
-       }},
-      {"resign", match::prefix,
-       [](L& c) {
-         shell_state& s = R::shell();
-         platform::write_out("while not pondering: resign command\n");
-         const bool white = c.e.computer_side == core::white;
-         platform::write_out(white ? "1-0 {Black resigns}\n" : "0-1 {White resigns}\n");
-         s.game_result = white ? core::game_result_white : core::game_result_black;
-         take_sides(c.e, R::vars(), -1);
-         s.game_over = 1;
-         s.engine_state = state_waiting;
-         s.ponder_mode = 0;
-       }},
-      {"result", match::prefix,
-       [](L& c) {
-         shell_state& s = R::shell();
-         platform::write_out("while not pondering: result command\n");
-         s.ponder_mode = 0;
-         s.game_over = 1;
-         take_sides(c.e, R::vars(), -1);
-         s.engine_state = state_waiting;
-       }},
-      {"save", match::prefix, [](L& c) { c.e.save_pgn(R::shell()); }},
-      {"dir", match::prefix,
-       [](L& c) {
-         const char* at = text_after(c.line, 3);
-         int a = 0, b = 0;
-         if (!square_number(at, &a) || !square_number(at, &b)) {
-           platform::write_out("dir: two square numbers from 0 to 63 are needed\n");
-           return;
-         }
-         platform::out_printf("direction = %d\n", c.e.direction[a][b]);
-       }},
-      {"see", match::prefix,
-       [](L& c) {
-         const char* at = text_after(c.line, 3);
-         int a = 0, b = 0;
-         if (!square_number(at, &a) || !square_number(at, &b)) {
-           platform::write_out("see: two square numbers from 0 to 63 are needed\n");
-           return;
-         }
-         if (!core::is_piece(c.e.pos->board[a])) {
-           platform::out_printf("see: no piece on square %d\n", a);
-           return;
-         }
-         platform::out_printf("See = %d\n", static_cast<int>(R::see(c.e, a, b)));
-       }},
-      {"m2s", match::prefix,
-       [](L& c) {
-         const char* at = text_after(c.line, 3);
-         long long n = 0;
-         if (!whole_number(next_word(at), 10, &n) || n < 0 || n > UINT32_MAX ||
-             !is_legal_move_word(*c.e.pos, static_cast<u32>(n))) {
-           platform::write_out("m2s: not a legal move\n");
-           return;
-         }
-         platform::out_printf("%s\n", move2str<word_of<E>>(static_cast<u32>(n)));
-       }},
-      {"hex", match::prefix,
-       [](L& c) {
-         const char* at = text_after(c.line, 3);
-         long long n = 0;
-         if (!whole_number(next_word(at), 10, &n) || n < 0 || n > UINT32_MAX ||
-             !is_legal_move_word(*c.e.pos, static_cast<u32>(n))) {
-           platform::write_out("hex: not a legal move\n");
-           return;
-         }
-         platform::out_printf("hex: %x\n", static_cast<unsigned>(n));
-       }},
-      {"san", match::prefix,
-       [](L& c) {
-         const char* at = text_after(c.line, 3);
-         const std::string word = next_word(at);
-         const move_word m = word.empty() ? 0 : c.e.san_to_move(c.e.pos, word.c_str());
-         if (!m) {
-           platform::out_printf("san: not a legal move: %s\n", word.c_str());
-           return;
-         }
-         platform::out_printf("%s = %u\nhex: %x\n", word.c_str(), static_cast<unsigned>(m),
-                              static_cast<unsigned>(m));
-       }},
-      {"b2s", match::prefix,
-       [](L& c) {
-         const char* at = text_after(c.line, 3);
-         long long n = 0;
-         if (!whole_number(next_word(at), 16, &n) || n < 0 || n > UINT32_MAX ||
-             !is_legal_move_word(*c.e.pos, static_cast<u32>(n))) {
-           platform::write_out("b2s: not a legal move\n");
-           return;
-         }
-         const u32 m = static_cast<u32>(n);
-         const std::string san = c.e.move_to_san(c.e.pos, m);
-         platform::out_printf("%u = %s\ndec: %d\n", static_cast<unsigned>(m), san.c_str(),
-                              static_cast<int>(m));
-       }},
-      {"setboard", match::prefix,
-       [](L& c) {
-         lazy_init_for_new_game(c.e);
-         start_new_game(c.e, text_after(c.line, 9));
-       }},
-      {"sb", match::prefix,
-       [](L& c) {
-         lazy_init_for_new_game(c.e);
-         start_new_game(c.e, text_after(c.line, 3));
-       }},
-      {"sd", match::prefix,
-       [](L& c) {
-         shell_state& s = R::shell();
-         c.e.max_depth = to_i32(number_after(c.line, 2));
-         c.e.clock.moves_per_control = 0;
-         c.e.clock.mode = mode_depth;
-         c.e.depth_mode = 1;
-         c.e.move_time_mode = 0;
-         R::vars().pondering = 0;
-         s.ponder_mode = 0;
-         s.force_mode = 0;
-       }},
-      {"st", match::prefix,
-       [](L& c) {
-         shell_state& s = R::shell();
-         const long long n = number_after(c.line, 2);
-         const i32 ms = to_i32(n > INT32_MAX / 1000 ? INT32_MAX : n < INT32_MIN / 1000 ? INT32_MIN
-                                                                                     : n * 1000);
-         c.e.clock.time_left[0] = c.e.clock.time_left[1] = ms;
-         c.e.clock.increment[0] = c.e.clock.increment[1] = 0;
-         c.e.clock.moves_per_control = 0;
-         c.e.clock.mode = mode_per_move;
-         c.e.max_depth = 64;
-         c.e.depth_mode = 0;
-         c.e.move_time_mode = 1;
-         s.ponder_mode = 0;
-         s.force_mode = 0;
-       }},
-      {"undo", match::prefix,
-       [](L& c) {
-         shell_state& s = R::shell();
-         if (s.game_move_count <= 0) return;
-         c.e.pos->unmake_move();
-         --s.game_move_count;
-       }},
-      {"validate", match::prefix, [](L& c) { c.e.pos->check_board(); }},
-      {"version", match::prefix,
-       [](L&) { platform::out_printf("%s%s\n", B::about.version, B::about.version_date); }},
-      {"white", match::prefix, ignored},
-      {"xboard", match::prefix,
-       [](L& c) {
-         shell_state& s = R::shell();
-         if (s.xboard_mode != 0) return;
-         lazy_init(c.e);
-         platform::ignore_interrupts();
-         s.xboard_mode = 1;
-       }},
-      {"(move)", match::move_text,
-       [](L& c) {
-         shell_state& s = R::shell();
-         platform::out_printf("cmd - user %d %s\n", s.cmd_counter, c.line);
-         s.cmd_counter = 0;
-         user_move(c.e, c.line, false);
-       }},
-  };
+
+  static void ignored(L&) {}
+  static void on_usermove(L& c) {
+    shell_state& s = R::shell();
+    platform::out_printf("cmd - user %d %s\n", s.cmd_counter, c.line);
+    s.cmd_counter = 0;
+    const char* text = text_after(c.line, 9);
+    if (std::strlen(c.line) >= 9 && core::is_move_text(text)) user_move(c.e, text, true);
+  }
+  static void on_time(L& c) {
+    shell_state& s = R::shell();
+    const i32 ms = centiseconds_to_ms(number_after(c.line, 4));
+    set_side_time(c.e, R::vars(), ms, true);
+    platform::out_printf("cmd - ti %d %s\n", s.cmd_counter++, c.line);
+    if (ms < 5000) {
+      s.ponder_mode = 0;
+      platform::write_out("Turning off pondering\n");
+    }
+  }
+  static void on_otim(L& c) {
+    shell_state& s = R::shell();
+    set_side_time(c.e, R::vars(), centiseconds_to_ms(number_after(c.line, 4)), false);
+    platform::out_printf("cmd - oti %d %s\n", s.cmd_counter++, c.line);
+  }
+  static void on_uci(L&) {
+    const shell_description& d = B::about;
+    platform::write_out(platform::format(
+        "id name Vesk %s\nid author %s\n"
+        "option name Hash type spin default %d min %d max %d\n"
+        "option name Ponder type check default true\n"
+        "option name OwnBook type check default true\nuciok\n",
+        d.version, d.uci_author, d.uci_hash_default, d.uci_hash_min, d.uci_hash_max));
+    platform::ignore_interrupts();
+    R::shell().uci_mode = 1;
+  }
+  static void on_question_mark(L& c) {
+    list_moves_of(c.e, core::white);
+    list_moves_of(c.e, core::black);
+  }
+  static void on_bk(L& c) {
+    const move_word m = choose_book_move(c.e);
+    c.e.stack->reset_stack();
+    if (m) platform::out_printf("%s\n", move2str<word_of<E>>(m));
+  }
+  static void on_bookoff(L&) { R::shell().book_in_use = 0; }
+  static void on_bookon(L&) { R::shell().book_in_use = 1; }
+  static void on_book(L& c) { B::book_command(c.e, c.line); }
+  static void on_test(L& c) { test_command(c.e, c.line); }
+  static void on_epd(L& c) { epd_command(c.e, c.line); }
+  static void on_dot(L& c) {
+    const P& p = *c.e.pos;
+    platform::out_printf("castle flag: %d\n", static_cast<int>(p.castle_rights));
+    platform::out_printf("White has castled? %d\n", static_cast<int>(p.has_castled[core::white]));
+    platform::out_printf("Black has castled? %d\n", static_cast<int>(p.has_castled[core::black]));
+  }
+  static void on_cs(L& c) {
+    P& p = *c.e.pos;
+    const u32 was = p.side;
+    p.side = p.xside;
+    p.xside = was;
+    take_sides(c.e, R::vars(), static_cast<i32>(was & 1u));
+  }
+  static void on_code(L& c) {
+    platform::out_printf("current  hash_key = %x\n", static_cast<unsigned>(c.e.pos->hash_key));
+    platform::out_printf("current  pawn_key = %x\n", static_cast<unsigned>(c.e.pos->pawn_key));
+  }
+  static void on_display(L& c) {
+    R::shell().display_mode = 1;
+    c.e.pos->print_board();
+  }
+  static void on_easy(L&) { R::shell().ponder_mode = 0; }
+  static void on_eval(L& c) { B::eval_command(c.e); }
+  static void on_fen(L& c) { platform::write_out(c.e.pos->fen() + "\n"); }
+  static void on_force(L& c) {
+    take_sides(c.e, R::vars(), -1);
+    R::shell().force_mode = 1;
+    R::shell().engine_state = state_waiting;
+  }
+  static void on_go(L& c) {
+    shell_state& s = R::shell();
+    if (s.game_over == 1) {
+      platform::write_out("game is over!\n");
+      take_sides(c.e, R::vars(), -1);
+      s.engine_state = state_waiting;
+      return;
+    }
+    s.force_mode = 0;
+    take_sides(c.e, R::vars(), static_cast<i32>(c.e.pos->side & 1u));
+    s.engine_state = state_calculating;
+  }
+  static void on_hard(L&) {
+    if (R::shell().xboard_mode == 1) R::shell().ponder_mode = 1;
+  }
+  static void on_hash(L& c) { R::hash().set_hash_size(number_after(c.line, 4)); }
+  static void on_help(L&) { print_help(); }
+  static void on_hint(L& c) {
+    const move_word m = c.e.predicted_reply;
+    if (is_legal_move_word(*c.e.pos, m)) platform::out_printf("%s\n", move2str<word_of<E>>(m));
+  }
+  static void on_last(L& c) {
+    if (c.e.pos->last_move) platform::out_printf("%s\n", move2str<word_of<E>>(c.e.pos->last_move));
+  }
+  static void on_level(L& c) {
+    // Up to three numbers; one written minutes:seconds gives its
+    // minutes and ends the reading; an absent one keeps its value.
+    time_control& k = c.e.clock;
+    long long values[3] = {k.moves_per_control, k.base_time / 60000, k.increment[0] / 1000};
+    const char* at = text_after(c.line, 5);
+    for (long long& v : values) {
+      char* end = nullptr;
+      errno = 0;
+      const long long n = std::strtoll(at, &end, 10);
+      if (end == at) break;
+      v = errno == ERANGE ? (n < 0 ? INT32_MIN : INT32_MAX) : n;
+      at = end;
+      if (*at != ' ' && *at != '\t') break;
+    }
+    k.moves_per_control = to_i32(values[0]);
+    k.increment[0] = k.increment[1] = to_i32(values[2] > INT32_MAX / 1000   ? INT32_MAX
+                                             : values[2] < INT32_MIN / 1000 ? INT32_MIN
+                                                                            : values[2] * 1000);
+    k.base_time = to_i32(values[1] > INT32_MAX / 60000   ? INT32_MAX
+                         : values[1] < INT32_MIN / 60000 ? INT32_MIN
+                                                         : values[1] * 60000);
+    k.time_left[0] = k.time_left[1] = k.base_time;
+    k.mode = mode_clock;
+    k.used = 0;
+    k.unused_2 = 0;
+    c.e.max_depth = 9999;
+    c.e.depth_mode = 0;
+    c.e.move_time_mode = 0;
+  }
+  static void on_log(L&) {
+    shell_state& s = R::shell();
+    if (s.log_open) return;
+    const std::string path = platform::native_path(B::about.log_path);
+    std::FILE* f = platform::open_regular_file(path, "w");
+    if (!f) {
+      platform::out_printf("cannot open the log file %s\n", path.c_str());
+      return;
+    }
+    std::fclose(f);
+    s.log_file.open(path, std::ios::out | std::ios::app);
+    if (!s.log_file.is_open()) {
+      platform::out_printf("cannot open the log file %s\n", path.c_str());
+      return;
+    }
+    s.log_file << "Vesk version " << B::about.version << "\n";
+    s.log_file.flush();
+    s.log_open = 1;
+  }
+  static void on_mirror(L& c) { c.e.pos->print_mirror_fen(); }
+  static void on_nd(L& c) {
+    const char* at = text_after(c.line, 2);
+    const std::string a = next_word(at), b = next_word(at);
+    const int from = square_of_name(a), to = square_of_name(b);
+    if (from < 0 || to < 0) {
+      platform::write_out("nd: two square names are needed, such as nd b1 c3\n");
+      return;
+    }
+    const int dx = (from & 7) - (to & 7), dy = (from >> 3) - (to >> 3);
+    platform::out_printf("%s= %d\n%s= %d\n", a.c_str(), from, b.c_str(), to);
+    platform::out_printf("x= %d\ny= %d\n", dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
+    platform::out_printf("Knight distance= %d\n", knight_distance(from, to));
+  }
+  static void on_new(L& c) {
+    lazy_init_for_new_game(c.e);
+    start_new_game(c.e, binding<P>::rules.pgn.start_fen);
+  }
+  static void on_nodisplay(L&) { R::shell().display_mode = 0; }
+  static void on_nopost(L&) { R::shell().post_mode = 0; }
+  static void on_color(L& c) {
+    const char* at = text_after(c.line, 5);
+    int sq = 0;
+    if (!square_number(at, &sq)) {
+      platform::write_out("square id is from 0 to 63 only\n");
+      return;
+    }
+    const char* text =
+        ((sq & 7) & 1) == ((sq >> 3) & 1) ? "It's a white square\n" : "It's a black square\n";
+    platform::write_out(text);
+    platform::write_out(text);
+  }
+  static void on_ping(L& c) { R::shell().pending_pong = to_i32(number_after(c.line, 4)); }
+  static void on_perft(L& c) {
+    const i32 start = get_time_ms();
+    c.e.perft(to_i32(number_after(c.line, 5)));
+    platform::out_printf("\n%d ms\n", ms_since(start));
+  }
+  static void on_pml(L& c) {
+    think_state& v = R::vars();
+    const i32 reading = v.read_input;
+    v.read_input = 0;  // a listing reads no input
+    R::set_stage(*c.e.pos);
+    prepare_root(c.e);
+    v.read_input = reading;
+    print_moves(c.e, 0);
+  }
+  static void on_post(L&) { R::shell().post_mode = 1; }
+  static void on_protover(L& c) {
+    if (std::strcmp(text_after(c.line, 9), "2") != 0 || std::strlen(c.line) < 9) return;
+    platform::write_out(platform::format(B::about.feature_line, B::about.version));
+  }
+  static void on_quit(L&) {
+    R::shell().game_over = 1;
+    R::shell().quit_requested = 1;
+  }
+  static void on_remove(L& c) {
+    shell_state& s = R::shell();
+    for (int taken = 0; taken < 2 && s.game_move_count > 0; ++taken) {
+      c.e.pos->unmake_move();
+      --s.game_move_count;
+    }
+  }
+  static void on_resign(L& c) {
+    shell_state& s = R::shell();
+    platform::write_out("while not pondering: resign command\n");
+    const bool white = c.e.computer_side == core::white;
+    platform::write_out(white ? "1-0 {Black resigns}\n" : "0-1 {White resigns}\n");
+    s.game_result = white ? core::game_result_white : core::game_result_black;
+    take_sides(c.e, R::vars(), -1);
+    s.game_over = 1;
+    s.engine_state = state_waiting;
+    s.ponder_mode = 0;
+  }
+  static void on_result(L& c) {
+    shell_state& s = R::shell();
+    platform::write_out("while not pondering: result command\n");
+    s.ponder_mode = 0;
+    s.game_over = 1;
+    take_sides(c.e, R::vars(), -1);
+    s.engine_state = state_waiting;
+  }
+  static void on_save(L& c) { c.e.save_pgn(R::shell()); }
+  static void on_dir(L& c) {
+    const char* at = text_after(c.line, 3);
+    int a = 0, b = 0;
+    if (!square_number(at, &a) || !square_number(at, &b)) {
+      platform::write_out("dir: two square numbers from 0 to 63 are needed\n");
+      return;
+    }
+    platform::out_printf("direction = %d\n", c.e.direction[a][b]);
+  }
+  static void on_see(L& c) {
+    const char* at = text_after(c.line, 3);
+    int a = 0, b = 0;
+    if (!square_number(at, &a) || !square_number(at, &b)) {
+      platform::write_out("see: two square numbers from 0 to 63 are needed\n");
+      return;
+    }
+    if (!core::is_piece(c.e.pos->board[a])) {
+      platform::out_printf("see: no piece on square %d\n", a);
+      return;
+    }
+    platform::out_printf("See = %d\n", static_cast<int>(R::see(c.e, a, b)));
+  }
+  static void on_m2s(L& c) {
+    const char* at = text_after(c.line, 3);
+    long long n = 0;
+    if (!whole_number(next_word(at), 10, &n) || n < 0 || n > UINT32_MAX ||
+        !is_legal_move_word(*c.e.pos, static_cast<u32>(n))) {
+      platform::write_out("m2s: not a legal move\n");
+      return;
+    }
+    platform::out_printf("%s\n", move2str<word_of<E>>(static_cast<u32>(n)));
+  }
+  static void on_hex(L& c) {
+    const char* at = text_after(c.line, 3);
+    long long n = 0;
+    if (!whole_number(next_word(at), 10, &n) || n < 0 || n > UINT32_MAX ||
+        !is_legal_move_word(*c.e.pos, static_cast<u32>(n))) {
+      platform::write_out("hex: not a legal move\n");
+      return;
+    }
+    platform::out_printf("hex: %x\n", static_cast<unsigned>(n));
+  }
+  static void on_san(L& c) {
+    const char* at = text_after(c.line, 3);
+    const std::string word = next_word(at);
+    const move_word m = word.empty() ? 0 : c.e.san_to_move(c.e.pos, word.c_str());
+    if (!m) {
+      platform::out_printf("san: not a legal move: %s\n", word.c_str());
+      return;
+    }
+    platform::out_printf("%s = %u\nhex: %x\n", word.c_str(), static_cast<unsigned>(m),
+                         static_cast<unsigned>(m));
+  }
+  static void on_b2s(L& c) {
+    const char* at = text_after(c.line, 3);
+    long long n = 0;
+    if (!whole_number(next_word(at), 16, &n) || n < 0 || n > UINT32_MAX ||
+        !is_legal_move_word(*c.e.pos, static_cast<u32>(n))) {
+      platform::write_out("b2s: not a legal move\n");
+      return;
+    }
+    const u32 m = static_cast<u32>(n);
+    const std::string san = c.e.move_to_san(c.e.pos, m);
+    platform::out_printf("%u = %s\ndec: %d\n", static_cast<unsigned>(m), san.c_str(),
+                         static_cast<int>(m));
+  }
+  static void on_setboard(L& c) {
+    lazy_init_for_new_game(c.e);
+    start_new_game(c.e, text_after(c.line, 9));
+  }
+  static void on_sb(L& c) {
+    lazy_init_for_new_game(c.e);
+    start_new_game(c.e, text_after(c.line, 3));
+  }
+  static void on_sd(L& c) {
+    shell_state& s = R::shell();
+    c.e.max_depth = to_i32(number_after(c.line, 2));
+    c.e.clock.moves_per_control = 0;
+    c.e.clock.mode = mode_depth;
+    c.e.depth_mode = 1;
+    c.e.move_time_mode = 0;
+    R::vars().pondering = 0;
+    s.ponder_mode = 0;
+    s.force_mode = 0;
+  }
+  static void on_st(L& c) {
+    shell_state& s = R::shell();
+    const long long n = number_after(c.line, 2);
+    const i32 ms = to_i32(n > INT32_MAX / 1000   ? INT32_MAX
+                          : n < INT32_MIN / 1000 ? INT32_MIN
+                                                 : n * 1000);
+    c.e.clock.time_left[0] = c.e.clock.time_left[1] = ms;
+    c.e.clock.increment[0] = c.e.clock.increment[1] = 0;
+    c.e.clock.moves_per_control = 0;
+    c.e.clock.mode = mode_per_move;
+    c.e.max_depth = 64;
+    c.e.depth_mode = 0;
+    c.e.move_time_mode = 1;
+    s.ponder_mode = 0;
+    s.force_mode = 0;
+  }
+  static void on_undo(L& c) {
+    shell_state& s = R::shell();
+    if (s.game_move_count <= 0) return;
+    c.e.pos->unmake_move();
+    --s.game_move_count;
+  }
+  static void on_validate(L& c) { c.e.pos->check_board(); }
+  static void on_version(L&) {
+    platform::out_printf("%s%s\n", B::about.version, B::about.version_date);
+  }
+  static void on_xboard(L& c) {
+    shell_state& s = R::shell();
+    if (s.xboard_mode != 0) return;
+    lazy_init(c.e);
+    platform::ignore_interrupts();
+    s.xboard_mode = 1;
+  }
+  static void on_move_text(L& c) {
+    shell_state& s = R::shell();
+    platform::out_printf("cmd - user %d %s\n", s.cmd_counter, c.line);
+    s.cmd_counter = 0;
+    user_move(c.e, c.line, false);
+  }
+
+  static console_table<E> rows() {
+    using protocol::match;
+    console_table<E> t{
+        {"usermove", match::prefix, &on_usermove},
+        {"time", match::prefix, &on_time},
+        {"otim", match::prefix, &on_otim},
+        {"uci", match::prefix, &on_uci},
+        {"analyze", match::prefix, ignored},
+        {"accepted", match::prefix, ignored},
+        {"rejected", match::prefix, ignored},
+        {"?", match::prefix, &on_question_mark},
+        {"black", match::prefix, ignored},
+        {"bk", match::prefix, &on_bk},
+        {"bookoff", match::prefix, &on_bookoff},
+        {"bookon", match::prefix, &on_bookon},
+        {"book", match::prefix, &on_book},
+        {"test", match::prefix, &on_test},
+        {"epd", match::prefix, &on_epd},
+        {".", match::prefix, &on_dot},
+        {"cs", match::prefix, &on_cs},
+        {"code", match::prefix, &on_code},
+        {"computer", match::prefix, ignored},
+        {"display", match::prefix, &on_display},
+        {"draw", match::prefix, ignored},
+        {"easy", match::prefix, &on_easy},
+        {"eval", match::prefix, &on_eval},
+        {"fen", match::exact, &on_fen},
+        {"force", match::prefix, &on_force},
+        {"go", match::prefix, &on_go},
+        {"hard", match::prefix, &on_hard},
+        {"hash", match::prefix, &on_hash},
+        {"help", match::exact, &on_help},
+        {"hint", match::prefix, &on_hint},
+        {"last", match::prefix, &on_last},
+        {"level", match::prefix, &on_level},
+        {"log", match::prefix, &on_log},
+        {"mirror", match::prefix, &on_mirror},
+        {"nd", match::prefix, &on_nd},
+        {"new", match::exact, &on_new},
+        {"nodisplay", match::prefix, &on_nodisplay},
+        {"nopost", match::prefix, &on_nopost},
+        {"color", match::prefix, &on_color},
+        {"ping", match::prefix, &on_ping},
+        {"perft", match::prefix, &on_perft},
+        {"playother", match::prefix, ignored},
+        {"pml", match::prefix, &on_pml},
+        {"post", match::prefix, &on_post},
+        {"protover", match::prefix, &on_protover},
+        {"quit", match::prefix, &on_quit},
+        {"random", match::prefix, ignored},
+        {"remove", match::prefix, &on_remove},
+        {"resign", match::prefix, &on_resign},
+        {"result", match::prefix, &on_result},
+        {"save", match::prefix, &on_save},
+        {"dir", match::prefix, &on_dir},
+        {"see", match::prefix, &on_see},
+        {"m2s", match::prefix, &on_m2s},
+        {"hex", match::prefix, &on_hex},
+        {"san", match::prefix, &on_san},
+        {"b2s", match::prefix, &on_b2s},
+        {"setboard", match::prefix, &on_setboard},
+        {"sb", match::prefix, &on_sb},
+        {"sd", match::prefix, &on_sd},
+        {"st", match::prefix, &on_st},
+        {"undo", match::prefix, &on_undo},
+        {"validate", match::prefix, &on_validate},
+        {"version", match::prefix, &on_version},
+        {"white", match::prefix, ignored},
+        {"xboard", match::prefix, &on_xboard},
+        {"(move)", match::move_text, &on_move_text},
+    };
+    return t;
+  }
+};
+
+// The rows of the interpreter: the shared ones and the release's changes.
+template <class E>
+console_table<E> make_console_commands() {
+  using B = binding_for<E>;
+  console_table<E> t = console_handlers<E>::rows();
   if constexpr (B::hooks.console_rows != nullptr) B::hooks.console_rows(t);
   return t;
 }

@@ -25,15 +25,16 @@
 #include <cstring>
 #include <string>
 
-#include "protocol/line_io.h"
 #include "core/notation.h"
 #include "platform/input.h"
 #include "platform/output.h"
+#include "protocol/command_table.h"
+#include "protocol/line_io.h"
+#include "protocol/words.h"
 #include "releases/r161_185/clock.h"
 #include "releases/r161_185/search_rules.h"
 #include "releases/r161_185/shell_state.h"
 #include "releases/r161_185/think_state.h"
-#include "protocol/command_table.h"
 
 namespace vesk::r161_185 {
 
@@ -58,19 +59,8 @@ i32 clock_side(const E& e) {
   return is_side(e.computer_side) ? e.computer_side : static_cast<i32>(e.pos->side & 1u);
 }
 
-namespace thinking_detail {
-
-// The decimal number after the first `word` characters (blanks skipped, 0
-// when there is none), at full width.
-inline long long number_after(const char* line, std::size_t word) {
-  if (std::strlen(line) < word) return 0;
-  return std::strtoll(line + word, nullptr, 10);
-}
-
-// The text after the first `n` characters, or "" for a shorter line.
-inline const char* text_after(const char* line, std::size_t n) {
-  return std::strlen(line) >= n ? line + n : "";
-}
+using protocol::number_after;
+using protocol::text_after;
 
 // The opponent played the predicted move: the ponder search goes on as the
 // engine's own search, under the allotment of a ponder hit (clock.h).
@@ -134,128 +124,149 @@ void hold_new_game(thinking_line<E>& c, deferred_command what, const char* fen) 
   v.deferred_fen = fen;
 }
 
-}  // namespace thinking_detail
+// The handlers of the commands taken while thinking, a named routine a
+// command, and their rows in the order they are tried.
+template <class E>
+struct thinking_handlers {
+  using R = binding_for<E>;
+  using L = thinking_line<E>;
 
-// The commands taken while thinking, in the order they are tried.
+  static void on_time(L& c) {
+    think_state& v = R::vars();
+    const i32 ms = centiseconds_to_ms(number_after(c.line, 4));
+    set_side_time(c.e, v, ms, true);
+    platform::out_printf("ti %d %s\n", v.check_counter++, c.line);
+    if (ms < 5000) {
+      R::shell().ponder_mode = 0;
+      platform::write_out("Turning off pondering\n");
+    }
+  }
+  static void on_otim(L& c) {
+    think_state& v = R::vars();
+    set_side_time(c.e, v, centiseconds_to_ms(number_after(c.line, 4)), false);
+    platform::out_printf("oti %d %s\n", v.check_counter++, c.line);
+  }
+  static void on_usermove(L& c) {
+    think_state& v = R::vars();
+    platform::out_printf("user %d %s\n", v.check_counter, c.line);
+    v.check_counter = 0;
+    opponent_move(c, text_after(c.line, 9));
+  }
+  static void on_stop(L& c) {
+    R::vars().pondering = 0;
+    R::shell().no_time_stop = 0;
+    *c.stop = 1;
+  }
+  static void on_ponderhit(L& c) {
+    R::vars().pondering = 0;
+    R::shell().no_time_stop = 0;
+    c.e.clock.used = ms_since(c.e.clock.start_time);
+    if (c.e.clock.used >= c.e.clock.allotted) *c.stop = 1;
+  }
+  static void on_question_mark(L& c) {
+    R::vars().pondering = 0;
+    *c.stop = 1;
+  }
+  static void on_force(L& c) {
+    take_sides(c.e, R::vars(), -1);
+    R::shell().ponder_mode = 0;
+    R::shell().force_mode = 1;
+    R::vars().pondering = 0;
+    *c.stop = 1;
+  }
+  static void on_quit(L& c) {
+    shell_state& s = R::shell();
+    s.ponder_mode = 0;
+    s.game_over = 1;
+    s.quit_requested = 1;
+    R::vars().pondering = 0;
+    *c.stop = 1;
+  }
+  static void on_resign(L& c) {
+    take_sides(c.e, R::vars(), -1);
+    R::shell().ponder_mode = 0;
+    R::shell().game_over = 1;
+    R::vars().pondering = 0;
+    *c.stop = 1;
+  }
+  static void on_result(L& c) {
+    take_sides(c.e, R::vars(), -1);
+    R::shell().ponder_mode = 0;
+    R::shell().game_over = 1;
+    R::vars().pondering = 0;
+    *c.stop = 1;
+  }
+  static void on_ping(L& c) {
+    platform::write_out(std::string("pong ") + text_after(c.line, 5) + "\n");
+  }
+  static void on_isready(L&) { platform::write_out("readyok\n"); }
+  static void on_go(L& c) {
+    R::vars().pondering = 0;
+    *c.stop = 1;
+  }
+  static void on_exit(L& c) {
+    c.e.analyse_flag = 0;
+    *c.stop = 1;
+  }
+  static void on_new(L& c) {
+    platform::write_out("check_command: new\n");
+    hold_new_game(c, deferred_command::new_game, "");
+  }
+  static void on_setboard(L& c) {
+    hold_new_game(c, deferred_command::set_board, text_after(c.line, 9));
+  }
+  static void on_sb(L& c) { hold_new_game(c, deferred_command::set_board, text_after(c.line, 3)); }
+  static void on_post(L&) { R::shell().post_mode = 1; }
+  static void on_nopost(L&) { R::shell().post_mode = 0; }
+  static void on_hard(L&) {
+    if (R::shell().xboard_mode == 1) R::shell().ponder_mode = 1;
+  }
+  static void on_easy(L&) { R::shell().ponder_mode = 0; }
+  static void on_display(L&) { R::shell().display_mode = 1; }
+  static void on_nodisplay(L&) { R::shell().display_mode = 0; }
+  static void on_undo(L&) {}
+  static void on_move_text(L& c) { opponent_move(c, c.line); }
+
+  static thinking_table<E> rows() {
+    using protocol::match;
+    thinking_table<E> t{
+        {"time", match::prefix, &on_time},
+        {"otim", match::prefix, &on_otim},
+        {"usermove", match::prefix, &on_usermove},
+        {"stop", match::prefix, &on_stop},
+        {"ponderhit", match::prefix, &on_ponderhit},
+        {"?", match::prefix, &on_question_mark},
+        {"force", match::prefix, &on_force},
+        {"quit", match::prefix, &on_quit},
+        {"resign", match::prefix, &on_resign},
+        {"result", match::prefix, &on_result},
+        {"ping", match::prefix, &on_ping},
+        {"isready", match::prefix, &on_isready},
+        {"go", match::prefix, &on_go},
+        {"exit", match::prefix, &on_exit},
+        {"new", match::prefix, &on_new},
+        {"setboard", match::prefix, &on_setboard},
+        {"sb", match::prefix, &on_sb},
+        {"post", match::prefix, &on_post},
+        {"nopost", match::prefix, &on_nopost},
+        {"hard", match::prefix, &on_hard},
+        {"easy", match::prefix, &on_easy},
+        {"display", match::prefix, &on_display},
+        {"nodisplay", match::prefix, &on_nodisplay},
+        {"undo", match::prefix, &on_undo},
+        // A bare coordinate move while pondering is the opponent's move, as
+        // "usermove" is (an interface without the usermove feature).
+        {"(move)", match::move_text, &on_move_text, {}, [] { return R::vars().pondering != 0; }},
+    };
+    return t;
+  }
+};
+
+// The rows taken while thinking: the shared ones and the release's changes.
 template <class E>
 thinking_table<E> make_thinking_commands() {
   using R = binding_for<E>;
-  using L = thinking_line<E>;
-  using protocol::match;
-  using namespace thinking_detail;
-  thinking_table<E> t{
-      {"time", match::prefix,
-       [](L& c) {
-         think_state& v = R::vars();
-         const i32 ms = centiseconds_to_ms(number_after(c.line, 4));
-         set_side_time(c.e, v, ms, true);
-         platform::out_printf("ti %d %s\n", v.check_counter++, c.line);
-         if (ms < 5000) {
-           R::shell().ponder_mode = 0;
-           platform::write_out("Turning off pondering\n");
-         }
-       }},
-      {"otim", match::prefix,
-       [](L& c) {
-         think_state& v = R::vars();
-         set_side_time(c.e, v, centiseconds_to_ms(number_after(c.line, 4)), false);
-         platform::out_printf("oti %d %s\n", v.check_counter++, c.line);
-       }},
-      {"usermove", match::prefix,
-       [](L& c) {
-         think_state& v = R::vars();
-         platform::out_printf("user %d %s\n", v.check_counter, c.line);
-         v.check_counter = 0;
-         opponent_move(c, text_after(c.line, 9));
-       }},
-      {"stop", match::prefix,
-       [](L& c) {
-         R::vars().pondering = 0;
-         R::shell().no_time_stop = 0;
-         *c.stop = 1;
-       }},
-      {"ponderhit", match::prefix,
-       [](L& c) {
-         R::vars().pondering = 0;
-         R::shell().no_time_stop = 0;
-         c.e.clock.used = ms_since(c.e.clock.start_time);
-         if (c.e.clock.used >= c.e.clock.allotted) *c.stop = 1;
-       }},
-      {"?", match::prefix,
-       [](L& c) {
-         R::vars().pondering = 0;
-         *c.stop = 1;
-       }},
-      {"force", match::prefix,
-       [](L& c) {
-         take_sides(c.e, R::vars(), -1);
-         R::shell().ponder_mode = 0;
-         R::shell().force_mode = 1;
-         R::vars().pondering = 0;
-         *c.stop = 1;
-       }},
-      {"quit", match::prefix,
-       [](L& c) {
-         shell_state& s = R::shell();
-         s.ponder_mode = 0;
-         s.game_over = 1;
-         s.quit_requested = 1;
-         R::vars().pondering = 0;
-         *c.stop = 1;
-       }},
-      {"resign", match::prefix,
-       [](L& c) {
-         take_sides(c.e, R::vars(), -1);
-         R::shell().ponder_mode = 0;
-         R::shell().game_over = 1;
-         R::vars().pondering = 0;
-         *c.stop = 1;
-       }},
-      {"result", match::prefix,
-       [](L& c) {
-         take_sides(c.e, R::vars(), -1);
-         R::shell().ponder_mode = 0;
-         R::shell().game_over = 1;
-         R::vars().pondering = 0;
-         *c.stop = 1;
-       }},
-      {"ping", match::prefix,
-       [](L& c) { platform::write_out(std::string("pong ") + text_after(c.line, 5) + "\n"); }},
-      {"isready", match::prefix, [](L&) { platform::write_out("readyok\n"); }},
-      {"go", match::prefix,
-       [](L& c) {
-         R::vars().pondering = 0;
-         *c.stop = 1;
-       }},
-      {"exit", match::prefix,
-       [](L& c) {
-         c.e.analyse_flag = 0;
-         *c.stop = 1;
-       }},
-      {"new", match::prefix,
-       [](L& c) {
-         platform::write_out("check_command: new\n");
-         hold_new_game(c, deferred_command::new_game, "");
-       }},
-      {"setboard", match::prefix,
-       [](L& c) { hold_new_game(c, deferred_command::set_board, text_after(c.line, 9)); }},
-      {"sb", match::prefix,
-       [](L& c) { hold_new_game(c, deferred_command::set_board, text_after(c.line, 3)); }},
-      {"post", match::prefix, [](L&) { R::shell().post_mode = 1; }},
-      {"nopost", match::prefix, [](L&) { R::shell().post_mode = 0; }},
-      {"hard", match::prefix,
-       [](L&) {
-         if (R::shell().xboard_mode == 1) R::shell().ponder_mode = 1;
-       }},
-      {"easy", match::prefix, [](L&) { R::shell().ponder_mode = 0; }},
-      {"display", match::prefix, [](L&) { R::shell().display_mode = 1; }},
-      {"nodisplay", match::prefix, [](L&) { R::shell().display_mode = 0; }},
-      {"undo", match::prefix, [](L&) {}},
-      // A bare coordinate move while pondering is the opponent's move, as
-      // "usermove" is (an interface without the usermove feature).
-      {"(move)", match::move_text, [](L& c) { opponent_move(c, c.line); }, {},
-       [] { return R::vars().pondering != 0; }},
-  };
+  thinking_table<E> t = thinking_handlers<E>::rows();
   if constexpr (R::hooks.thinking_rows != nullptr) R::hooks.thinking_rows(t);
   return t;
 }
@@ -314,7 +325,8 @@ int check_input(E& e) {
   } else if (v.pondering) {
     return 0;
   }
-  const std::int64_t limit = static_cast<std::int64_t>(e.clock.allotted) * rules.time_stop_tenths / 10;
+  const std::int64_t limit =
+      static_cast<std::int64_t>(e.clock.allotted) * rules.time_stop_tenths / 10;
   return used >= limit ? 1 : 0;
 }
 

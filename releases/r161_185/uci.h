@@ -20,7 +20,8 @@
 #include "core/notation.h"
 #include "platform/input.h"
 #include "platform/output.h"
-#include "releases/r161_185/newgame.h"
+#include "protocol/command_table.h"
+#include "protocol/words.h"
 #include "releases/r161_185/newgame.h"
 #include "releases/r161_185/polling.h"
 #include "releases/r161_185/shell_release.h"
@@ -52,25 +53,10 @@ void shared_uci_new_game(E& e) {
   reset_game_root(e);
 }
 
+using protocol::next_token;
+using protocol::number_of;
+
 namespace uci_detail {
-
-// The word cutter: the next word of the text from *cursor (blanks, tabs,
-// carriage returns and newlines separate words); empty at the end.
-inline std::string next_token(const char*& cursor) {
-  while (*cursor && std::strchr(" \t\r\n", *cursor)) ++cursor;
-  const char* start = cursor;
-  while (*cursor && !std::strchr(" \t\r\n", *cursor)) ++cursor;
-  return std::string(start, cursor);
-}
-
-// A word as a number at full width, cut to 32 bits; 0 when it is none.
-inline i32 number_of(const std::string& word) {
-  errno = 0;
-  const long long n = std::strtoll(word.c_str(), nullptr, 10);
-  if (n > INT32_MAX) return INT32_MAX;
-  if (n < INT32_MIN) return INT32_MIN;
-  return static_cast<i32>(n);
-}
 
 // The legal move that coordinate text names (a promotion with its letter),
 // or 0; the position is left as it was.
@@ -119,137 +105,258 @@ void await_stop(E& e) {
 
 }  // namespace uci_detail
 
+// One UCI line read as a stream of words: the cursor, what the words so
+// far have said, and what "go" is to do.
+template <class E>
+struct uci_line {
+  E& e;
+  const char* cursor;
+  bool option_seen = false, name_seen = false, moves_seen = false, go_seen = false;
+  bool limit_seen = false, wait_for_stop = false, position_refused = false;
+
+  std::string next() { return next_token(cursor); }
+  i32 number() { return number_of(next()); }
+};
+
+// What a word does to the rest of its line: the next word is read; the line
+// is read no further (then "go" runs when it came); the line is answered
+// at once (1); or the program is to end (0).
+enum class uci_step { next_word, stop_reading, answered, quit };
+
+template <class E>
+using uci_handler = uci_step (*)(uci_line<E>&, const std::string& word);
+template <class E>
+using uci_table = protocol::command_table<uci_handler<E>>;
+
+// The handlers of the words of a UCI line, a named routine a word.
+template <class E>
+struct uci_handlers {
+  using B = binding_for<E>;
+  using U = uci_line<E>;
+  using step = uci_step;
+
+  static step on_isready(U& u, const std::string&) {
+    lazy_init(u.e);
+    B::hooks.uci_new_game(u.e);
+    platform::write_out("readyok\n");
+    return step::answered;
+  }
+  static step on_ucinewgame(U& u, const std::string&) {
+    B::hooks.uci_new_game(u.e);
+    platform::write_out("readyok\n");
+    return step::next_word;
+  }
+  static step ignored(U&, const std::string&) { return step::next_word; }
+  static step on_setoption(U& u, const std::string&) {
+    u.option_seen = true;
+    B::shell().option_selector = 0;
+    return step::next_word;
+  }
+  static step on_name(U& u, const std::string&) {
+    if (u.option_seen) u.name_seen = true;
+    return step::next_word;
+  }
+  static step on_option_name(U& u, const std::string& w) {
+    if (u.name_seen)
+      B::shell().option_selector = w == "Hash"     ? option_hash
+                                   : w == "Ponder" ? option_ponder
+                                                   : option_own_book;
+    return step::next_word;
+  }
+  // The value of the option named: Hash resizes the tables at once, within
+  // the option's range; the line is read no further.
+  static step on_value(U& u, const std::string&) {
+    shell_state& s = B::shell();
+    const std::string value = u.next();
+    if (s.option_selector & option_hash) {
+      const shell_description& d = B::about;
+      i32 mb = number_of(value);
+      mb = mb < d.uci_hash_min ? d.uci_hash_min : mb > d.uci_hash_max ? d.uci_hash_max : mb;
+      B::hash().set_hash_size(mb);
+    } else if (s.option_selector & option_ponder) {
+      s.ponder_mode = value == "true" ? 1 : 0;
+    } else if (s.option_selector & option_own_book) {
+      const i32 on = value == "true" ? 1 : 0;
+      s.book_load_pending = on;
+      s.book_in_use = on;
+    }
+    return step::stop_reading;
+  }
+  // The fields up to "moves" (six at most are read by the set-up).
+  static step on_fen(U& u, const std::string&) {
+    std::string fen;
+    const char* at = u.cursor;
+    for (std::string f = next_token(at); !f.empty() && f != "moves"; f = next_token(at)) {
+      fen += fen.empty() ? f : " " + f;
+      u.cursor = at;
+    }
+    set_position(u, fen.c_str(), true);
+    return step::next_word;
+  }
+  static step on_startpos(U& u, const std::string&) {
+    set_position(u, B::rules.pgn.start_fen, false);
+    return step::next_word;
+  }
+  static step on_moves(U& u, const std::string&) {
+    u.moves_seen = true;
+    return step::next_word;
+  }
+  static step on_go(U& u, const std::string&) {
+    u.go_seen = true;
+    u.e.clock.moves_per_control = 0;  // "movestogo" counts for this search only
+    return step::next_word;
+  }
+  // Its moves are passed over.
+  static step on_searchmoves(U& u, const std::string&) {
+    const char* at = u.cursor;
+    for (std::string m = next_token(at); !m.empty() && core::is_move_text(m.c_str());
+         m = next_token(at))
+      u.cursor = at;
+    return step::next_word;
+  }
+  // "nodes" and "mate": their number is passed over.
+  static step on_skipped_limit(U& u, const std::string&) {
+    u.next();
+    u.limit_seen = true;
+    return step::next_word;
+  }
+  static step on_infinite(U& u, const std::string&) {
+    u.wait_for_stop = true;
+    return step::next_word;
+  }
+  static step on_ponder(U& u, const std::string&) {
+    u.wait_for_stop = true;
+    B::shell().book_in_use = 0;
+    return step::next_word;
+  }
+  static step on_clock(U& u, const std::string& w) {
+    time_control& k = u.e.clock;
+    const i32 n = u.number();
+    if (w == "wtime") k.time_left[core::white] = n;
+    if (w == "btime") k.time_left[core::black] = n;
+    if (w == "winc") k.increment[core::white] = n;
+    if (w == "binc") k.increment[core::black] = n;
+    if (w == "movestogo") k.moves_per_control = n;
+    u.limit_seen = true;
+    return step::next_word;
+  }
+  static step on_depth(U& u, const std::string&) {
+    u.e.max_depth = u.number();
+    u.e.clock.mode = mode_depth;
+    u.limit_seen = true;
+    return step::next_word;
+  }
+  static step on_movetime(U& u, const std::string&) {
+    E& e = u.e;
+    const i32 ms = u.number();
+    e.clock.time_left[0] = e.clock.time_left[1] = ms;
+    e.clock.increment[0] = e.clock.increment[1] = 0;
+    e.clock.moves_per_control = 0;
+    e.max_depth = 99999;
+    e.depth_mode = 0;
+    e.move_time_mode = 1;
+    B::shell().ponder_mode = 0;
+    e.clock.mode = mode_per_move;
+    u.limit_seen = true;
+    return step::next_word;
+  }
+  static step on_quit(U&, const std::string&) {
+    B::shell().game_over = 1;
+    B::shell().quit_requested = 1;
+    return step::quit;
+  }
+  // A word after "moves": a legal move is played, an illegal one passed
+  // over without a word, text that is no move said to be none.
+  static step on_move(U& u, const std::string& w) {
+    if (!core::is_move_text(w.c_str()))
+      platform::out_printf("UCI_command: not a legal move (%s)\n", w.c_str());
+    else if (!u.position_refused && uci_detail::legal_move_of_text(*u.e.pos, w.c_str()))
+      u.e.play(w.c_str());
+    return step::next_word;
+  }
+
+  // A position from a FEN (a refused one leaves none to search and is said
+  // so when `report`).
+  static void set_position(U& u, const char* fen, bool report) {
+    u.position_refused = !u.e.pos->set_board(fen);
+    B::vars().no_position = u.position_refused ? 1 : 0;
+    if (u.position_refused && report)
+      platform::out_printf("illegal position (%s): %s\n", core::fen_problem(fen), fen);
+  }
+
+  static uci_table<E> rows() {
+    using protocol::match;
+    return {
+        {"isready", match::exact, &on_isready},
+        {"ucinewgame", match::exact, &on_ucinewgame},
+        {"stop", match::exact, &ignored},
+        {"setoption", match::exact, &on_setoption},
+        {"name", match::exact, &on_name},
+        {"Hash", match::exact, &on_option_name},
+        {"Ponder", match::exact, &on_option_name},
+        {"OwnBook", match::exact, &on_option_name},
+        {"value", match::exact, &on_value},
+        {"position", match::exact, &ignored},
+        {"fen", match::exact, &on_fen},
+        {"startpos", match::exact, &on_startpos},
+        {"moves", match::exact, &on_moves},
+        {"go", match::exact, &on_go},
+        {"searchmoves", match::exact, &on_searchmoves},
+        {"nodes", match::exact, &on_skipped_limit},
+        {"mate", match::exact, &on_skipped_limit},
+        {"infinite", match::exact, &on_infinite},
+        {"ponder", match::exact, &on_ponder},
+        {"wtime", match::exact, &on_clock},
+        {"btime", match::exact, &on_clock},
+        {"winc", match::exact, &on_clock},
+        {"binc", match::exact, &on_clock},
+        {"movestogo", match::exact, &on_clock},
+        {"depth", match::exact, &on_depth},
+        {"movetime", match::exact, &on_movetime},
+        {"quit", match::exact, &on_quit},
+    };
+  }
+};
+
+template <class E>
+const uci_table<E>& uci_words() {
+  static const uci_table<E> table = uci_handlers<E>::rows();
+  return table;
+}
+
+// The search of a line with "go": without any limit it waits for "stop";
+// one "bestmove" (the release's uci_bestmove) follows, after "stop" or
+// "ponderhit" when the search was to wait.
+template <class E>
+int uci_go(uci_line<E>& u) {
+  using B = binding_for<E>;
+  if (!u.limit_seen) u.wait_for_stop = true;
+  B::vars().pondering = u.wait_for_stop ? 1 : 0;
+  iterate(u.e);
+  if (u.wait_for_stop) uci_detail::await_stop(u.e);
+  B::hooks.uci_bestmove(u.e);
+  return B::shell().quit_requested ? 0 : 1;
+}
+
 // Handles one line in UCI mode; 0 after "quit", else 1.
 template <class E>
 int UCI_command(E& e, const char* line) {
-  using R = binding_for<E>;
   using B = binding_for<E>;
-  using P = position_of<E>;
-  using namespace uci_detail;
-  shell_state& s = R::shell();
-  think_state& v = R::vars();
-  P& p = *e.pos;
   e.clock.mode = mode_clock;
-  v.pondering = 0;
+  B::vars().pondering = 0;
   e.depth_mode = 0;
   e.move_time_mode = 0;
-  bool option_seen = false, name_seen = false, moves_seen = false, go_seen = false;
-  bool limit_seen = false, wait_for_stop = false, position_refused = false;
-  const char* cursor = line ? line : "";
-  const auto number = [&cursor] { return number_of(next_token(cursor)); };
-  for (std::string w = next_token(cursor); !w.empty(); w = next_token(cursor)) {
-    if (w == "isready") {
-      lazy_init(e);
-      B::hooks.uci_new_game(e);
-      platform::write_out("readyok\n");
-      return 1;
-    } else if (w == "ucinewgame") {
-      B::hooks.uci_new_game(e);
-      platform::write_out("readyok\n");
-    } else if (w == "stop") {
-    } else if (w == "setoption") {
-      option_seen = true;
-      s.option_selector = 0;
-    } else if (w == "name") {
-      if (option_seen) name_seen = true;
-    } else if (w == "Hash" || w == "Ponder" || w == "OwnBook") {
-      if (name_seen) s.option_selector = w == "Hash" ? option_hash : w == "Ponder" ? option_ponder : option_own_book;
-    } else if (w == "value") {
-      const std::string value = next_token(cursor);
-      if (s.option_selector & option_hash) {
-        // The tables take the new size at once, within the option's range.
-        const shell_description& d = B::about;
-        i32 mb = number_of(value);
-        mb = mb < d.uci_hash_min ? d.uci_hash_min : mb > d.uci_hash_max ? d.uci_hash_max : mb;
-        R::hash().set_hash_size(mb);
-      } else if (s.option_selector & option_ponder) {
-        s.ponder_mode = value == "true" ? 1 : 0;
-      } else if (s.option_selector & option_own_book) {
-        const i32 on = value == "true" ? 1 : 0;
-        s.book_load_pending = on;
-        s.book_in_use = on;
-      }
-      break;
-    } else if (w == "position") {
-    } else if (w == "fen") {
-      std::string fen;
-      const char* at = cursor;
-      for (std::string f = next_token(at); !f.empty() && f != "moves"; f = next_token(at)) {
-        fen += fen.empty() ? f : " " + f;
-        cursor = at;
-      }
-      position_refused = !p.set_board(fen.c_str());
-      v.no_position = position_refused ? 1 : 0;
-      if (position_refused)
-        platform::out_printf("illegal position (%s): %s\n", core::fen_problem(fen.c_str()), fen.c_str());
-    } else if (w == "startpos") {
-      position_refused = !p.set_board(binding<P>::rules.pgn.start_fen);
-      v.no_position = position_refused ? 1 : 0;
-    } else if (w == "moves") {
-      moves_seen = true;
-    } else if (w == "go") {
-      go_seen = true;
-      e.clock.moves_per_control = 0;  // "movestogo" counts for this search only
-    } else if (w == "searchmoves") {
-      const char* at = cursor;
-      for (std::string m = next_token(at); !m.empty() && core::is_move_text(m.c_str()); m = next_token(at))
-        cursor = at;
-    } else if (w == "nodes" || w == "mate") {
-      next_token(cursor);
-      limit_seen = true;
-    } else if (w == "infinite") {
-      wait_for_stop = true;
-    } else if (w == "ponder") {
-      wait_for_stop = true;
-      s.book_in_use = 0;
-    } else if (w == "wtime") {
-      e.clock.time_left[core::white] = number();
-      limit_seen = true;
-    } else if (w == "btime") {
-      e.clock.time_left[core::black] = number();
-      limit_seen = true;
-    } else if (w == "winc") {
-      e.clock.increment[core::white] = number();
-      limit_seen = true;
-    } else if (w == "binc") {
-      e.clock.increment[core::black] = number();
-      limit_seen = true;
-    } else if (w == "movestogo") {
-      e.clock.moves_per_control = number();
-      limit_seen = true;
-    } else if (w == "depth") {
-      e.max_depth = number();
-      e.clock.mode = mode_depth;
-      limit_seen = true;
-    } else if (w == "movetime") {
-      const i32 ms = number();
-      e.clock.time_left[0] = e.clock.time_left[1] = ms;
-      e.clock.increment[0] = e.clock.increment[1] = 0;
-      e.clock.moves_per_control = 0;
-      e.max_depth = 99999;
-      e.depth_mode = 0;
-      e.move_time_mode = 1;
-      s.ponder_mode = 0;
-      e.clock.mode = mode_per_move;
-      limit_seen = true;
-    } else if (w == "quit") {
-      s.game_over = 1;
-      s.quit_requested = 1;
-      return 0;
-    } else if (moves_seen) {
-      if (!core::is_move_text(w.c_str()))
-        platform::out_printf("UCI_command: not a legal move (%s)\n", w.c_str());
-      else if (!position_refused && legal_move_of_text(p, w.c_str()))
-        e.play(w.c_str());  // an illegal one is passed over without a word
-    }
+  uci_line<E> u{e, line ? line : ""};
+  for (std::string w = u.next(); !w.empty(); w = u.next()) {
+    const auto* row = uci_words<E>().find(w);
+    const uci_step step = row            ? row->handler(u, w)
+                          : u.moves_seen ? uci_handlers<E>::on_move(u, w)
+                                         : uci_step::next_word;
+    if (step == uci_step::quit) return 0;
+    if (step == uci_step::answered) return 1;
+    if (step == uci_step::stop_reading) break;
   }
-  if (!go_seen) return 1;
-  if (!limit_seen) wait_for_stop = true;
-  v.pondering = wait_for_stop ? 1 : 0;
-  iterate(e);
-  if (wait_for_stop) await_stop(e);
-  B::hooks.uci_bestmove(e);
-  return s.quit_requested ? 0 : 1;
+  return u.go_seen ? uci_go(u) : 1;
 }
 
 }  // namespace vesk::r161_185
