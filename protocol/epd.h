@@ -1,12 +1,14 @@
 // EPD test suites: the loader, the field splitter and the runner over a
-// release type R, written once for releases 2.00 and 1.94a (shell/release.h)
-// and 1.73 to 1.85 (releases/r185/epd.h).  What differs between them is an
+// release's binding R (epd_binding below), written once for releases 2.00
+// and 1.94a (releases/r194a_200/xboard.h) and 1.73 to 1.85
+// (releases/r161_185/epd.h).  What differs between them is an
 // epd_rules value: how many lines a suite holds, whether the loader echoes
 // them, how many solution moves a position keeps, whether "bm"/"am" carry
 // over from one position to the next, whether they are still read after the
 // field that ends the operations, and whether one line may hold several
 // positions.
 #pragma once
+#include <concepts>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -115,108 +117,123 @@ inline int load_epd(const char* path, const epd_rules& rules = epd_rules_200) {
   return static_cast<int>(lines.size());
 }
 
-// The values of R's runner: R::epd (an epd_rules) when it has one.
+// What the runner needs of a release, R (each release's shell gives one):
+//   using engine, move_type;
+//   static constexpr epd_rules epd;             the runner's values
+//   static bool set_position(engine&, fields);  false: not a position
+//   static move_type epd_move(engine&, word);   a solution word as a move
+//   static move_type epd_search(engine&);       prints the board, searches
+//                                               and answers the move
 template <class R>
-constexpr epd_rules epd_rules_of() {
-  if constexpr (requires { R::epd; }) return R::epd;
-  else return epd_rules_200;
+concept epd_binding = requires(typename R::engine& e, const char* text) {
+  { R::epd } -> std::convertible_to<epd_rules>;
+  { R::set_position(e, text) } -> std::same_as<bool>;
+  { R::epd_move(e, text) } -> std::same_as<typename R::move_type>;
+  { R::epd_search(e) } -> std::same_as<typename R::move_type>;
+};
+
+// What the operations of one position say: the solution moves, whether
+// they are to be avoided ("am") or found ("bm"), and where a further
+// position on the line begins (-1: none).
+template <class Move>
+struct epd_operations {
+  std::vector<Move> moves;
+  bool avoid = false;
+  int next_group = -1;
+};
+
+// Reads the operations after the position's four fields from text[*pos]:
+// "bm" and "am" set the mode, every other word is printed and, when it
+// names a move, kept as a solution (up to rules.max_solutions).  The field
+// that ends with ';' ends the operations.
+template <class R>
+void read_operations(typename R::engine& engine, const char* text, int* pos,
+                     epd_operations<typename R::move_type>& ops) {
+  constexpr epd_rules rules = R::epd;
+  const int len = static_cast<int>(std::strlen(text));
+  bool end_of_ops = false;
+  char field[96];
+  for (;;) {
+    if (rules.several_groups && end_of_ops) {
+      int at = *pos;
+      char group[96];
+      if (next_field(text, &at, group, 3) != 0 && looks_like_position(group)) {
+        ops.next_group = *pos;
+        return;
+      }
+    }
+    field[0] = '\0';
+    const int n = next_field(text, pos, field, 0);
+    if (n == 0 && *pos >= len) return;
+    if (field[0] == '\0') continue;
+    if (end_of_ops && !rules.opcodes_after_end) continue;
+    if (std::strncmp(field, "bm", 2) == 0 || std::strncmp(field, "am", 2) == 0) {
+      ops.avoid = field[0] == 'a';
+      continue;
+    }
+    if (end_of_ops) continue;
+    const size_t flen = std::strlen(field);
+    if (flen && field[flen - 1] == ';') {
+      field[flen - 1] = '\0';
+      end_of_ops = true;
+    }
+    platform::out_printf("%s\n", field);
+    const typename R::move_type m = R::epd_move(engine, field);
+    if (m && static_cast<int>(ops.moves.size()) < rules.max_solutions) ops.moves.push_back(m);
+  }
+}
+
+// Searches the position and says whether it was solved: the move found is
+// one of the solutions ("bm") or none of them ("am").
+template <class R>
+bool solve(typename R::engine& engine, const epd_operations<typename R::move_type>& ops,
+           const std::function<void()>& before_search) {
+  if (before_search) before_search();
+  const auto best = R::epd_search(engine);
+  bool listed = false;
+  for (const auto m : ops.moves) listed = listed || m == best;
+  const bool ok = ops.avoid ? !listed : listed;
+  platform::write_out(ok ? "solved\n" : "not solved\n");
+  return ok;
+}
+
+// The positions of one line (one, or several where the rules allow); the
+// number solved.  `avoid` carries the mode from one position to the next
+// where the rules keep it.
+template <class R>
+int run_epd_line(typename R::engine& engine, const char* text, int number, bool& avoid,
+                 const std::function<void()>& before_search) {
+  int pos = 0, solved = 0;
+  char fen[96];
+  if (next_field(text, &pos, fen, 3) == 0) return 0;
+  for (;;) {
+    platform::out_printf("%s  <%d>\n", fen, number);
+    if (!R::set_position(engine, fen)) {
+      platform::write_out("illegal position\nnot solved\n");
+      return solved;
+    }
+    epd_operations<typename R::move_type> ops;
+    ops.avoid = R::epd.mode_kept && avoid;
+    read_operations<R>(engine, text, &pos, ops);
+    avoid = ops.avoid;
+    if (solve<R>(engine, ops, before_search)) ++solved;
+    if (ops.next_group < 0) return solved;
+    pos = ops.next_group;
+    if (next_field(text, &pos, fen, 3) == 0) return solved;
+  }
 }
 
 // Searches every loaded position (the first four fields of a line, then
 // its operations) and reports solved / not solved and a summary.
 // `before_search`, when given, is called as each search starts.
-//
-// R sets a position with R::set_position(engine, fields) (false: not a
-// position) and reads a solution word with R::epd_move(engine, word) when
-// it has one (else engine.san_to_move(word)).  The search is R::epd_search
-// (engine), which prints the board, searches and answers the move, when R
-// has one; otherwise the board, cleared tables, R::before_epd_search when
-// present, a new search state in analysis, R::iterate and R::best_move.
-template <class R>
+template <epd_binding R>
 void run_epd(typename R::engine& engine, const std::function<void()>& before_search = nullptr) {
-  constexpr epd_rules rules = epd_rules_of<R>();
   auto& lines = epd_lines();
   int solved = 0;
   const int total = static_cast<int>(lines.size());
   bool avoid = false;
-  for (int i = 0; i < total; ++i) {
-    const char* text = lines[i].c_str();
-    const int len = static_cast<int>(std::strlen(text));
-    int pos = 0;
-    char fen[96];
-    if (next_field(text, &pos, fen, 3) == 0) continue;
-    for (;;) {
-      platform::out_printf("%s  <%d>\n", fen, i + 1);
-      if (!R::set_position(engine, fen)) {
-        platform::write_out("illegal position\nnot solved\n");
-        break;
-      }
-      std::vector<typename R::move_type> moves;
-      if (!rules.mode_kept) avoid = false;
-      bool end_of_ops = false;
-      int next_group = -1;
-      char field[96];
-      for (;;) {
-        if (rules.several_groups && end_of_ops) {
-          int at = pos;
-          char group[96];
-          if (next_field(text, &at, group, 3) != 0 && looks_like_position(group)) {
-            next_group = pos;
-            break;
-          }
-        }
-        field[0] = '\0';
-        const int n = next_field(text, &pos, field, 0);
-        if (n == 0 && pos >= len) break;
-        if (field[0] == '\0') continue;
-        if (end_of_ops && !rules.opcodes_after_end) continue;
-        if (std::strncmp(field, "bm", 2) == 0) {
-          avoid = false;
-          continue;
-        }
-        if (std::strncmp(field, "am", 2) == 0) {
-          avoid = true;
-          continue;
-        }
-        if (end_of_ops) continue;
-        const size_t flen = std::strlen(field);
-        if (flen && field[flen - 1] == ';') {
-          field[flen - 1] = '\0';
-          end_of_ops = true;
-        }
-        platform::out_printf("%s\n", field);
-        typename R::move_type m{};
-        if constexpr (requires { R::epd_move(engine, field); })
-          m = R::epd_move(engine, field);
-        else
-          m = engine.san_to_move(field);
-        if (m && static_cast<int>(moves.size()) < rules.max_solutions) moves.push_back(m);
-      }
-      typename R::move_type best{};
-      if constexpr (requires { R::epd_search(engine); }) {
-        if (before_search) before_search();
-        best = R::epd_search(engine);
-      } else {
-        engine.pos->print_board();
-        R::clear_hash_tables();
-        if constexpr (requires { R::before_epd_search(engine); }) R::before_epd_search(engine);
-        R::reset_search_state(engine);
-        R::search().limits.analyse = 1;
-        if (before_search) before_search();
-        R::iterate(engine);
-        R::update_search_clock();
-        best = R::best_move(engine);
-      }
-      bool listed = false;
-      for (const auto m : moves) listed = listed || m == best;
-      const bool ok = avoid ? !listed : listed;
-      if (ok) ++solved;
-      platform::write_out(ok ? "solved\n" : "not solved\n");
-      if (next_group < 0) break;
-      pos = next_group;
-      if (next_field(text, &pos, fen, 3) == 0) break;
-    }
-  }
+  for (int i = 0; i < total; ++i)
+    solved += run_epd_line<R>(engine, lines[i].c_str(), i + 1, avoid, before_search);
   const double percent = total > 0 ? 100.0 * solved / total : 0.0;
   platform::out_printf("total test: %d solved: %d percent: %.1f%%\n", total, solved, percent);
   lines.clear();
@@ -225,11 +242,11 @@ void run_epd(typename R::engine& engine, const std::function<void()>& before_sea
 // The "test" command: loads the suite named by a path written for Windows
 // (mapped to this system) and runs it; a missing file is reported and the
 // engine carries on.
-template <class R>
+template <epd_binding R>
 void run_suite(typename R::engine& engine, const char* windows_path,
                const std::function<void()>& before_search = nullptr) {
   const std::string path = platform::native_path(windows_path ? windows_path : "");
-  if (load_epd(path.c_str(), epd_rules_of<R>()) >= 0) run_epd<R>(engine, before_search);
+  if (load_epd(path.c_str(), R::epd) >= 0) run_epd<R>(engine, before_search);
 }
 
 }  // namespace vesk::protocol

@@ -63,6 +63,10 @@ struct r194a_shell {
   static bool make(chess& e, move_word m) { return e.pos->make_move(m); }
   static bool take_back(chess& e);
   static bool check_game_end(chess& e);
+  // The position's own history is the undo stack: nothing else to forget,
+  // and no key is printed after a bare move.
+  static void forget_moves(chess&) {}
+  static void print_key(chess&) {}
   // "dir", "ping", "computer", "san" and "eval".
   static void xboard_commands(r194a_200::xboard_table<chess>& table);
   // The material-table statistics.
@@ -74,6 +78,8 @@ struct r194a_shell {
   // "create <pgn path>": the book dialogue, without reading the configuration.
   static void create(chess& e, const char* line);
 };
+
+static_assert(r194a_200::shell_release<r194a_shell>);
 
 using uci_protocol = r194a_200::uci_protocol<r194a_shell>;
 using xboard_protocol = r194a_200::xboard_protocol<r194a_shell>;

@@ -18,7 +18,7 @@ namespace vesk::r194a_200 {
 // through the platform reader, which keeps no read-ahead from polling.
 inline void set_unbuffered_io() { std::setvbuf(stdout, nullptr, _IONBF, 0); }
 
-template <class R>
+template <shell_release R>
 struct program_entry {
   using engine_t = typename R::engine;
 

@@ -1,19 +1,23 @@
-// What the protocol shell of 2.00 and 1.94a (shell/entry_impl.h,
-// shell/uci_impl.h, shell/xboard_impl.h, shell/epd_impl.h) is told about a
-// release.
-//
-// A release supplies one type R with
+// What the protocol shell of 2.00 and 1.94a (entry.h, uci.h, xboard.h and
+// the EPD runner of protocol/epd.h) is told about a release: one type R,
+// its binding (releases/r200/shell.h, releases/r194a/shell.h), with
 // - `about`: its release_description (below): texts, file names, suites and
 //   the constants where the releases differ;
-// - `engine` and `move_type`, and the hooks the shell calls on them (search,
-//   position, moves, output; see shell/r200_shell.h for the list);
-// - optionally, only where it has them: `xboard_commands(table)`, which
-//   changes the rows of the shared xboard command table; `forget_moves` (an
-//   undo stack of its own that a new position empties); `print_key` (the
-//   key after a bare move); `on_set_board` (more to reset when "setboard"
-//   sets a position); `after_analysis`; `before_epd_search`.
+// - `engine` and `move_type`, and the routines the shell calls on them
+//   (search, position, moves, output);
+// - the hooks where the two releases differ, each of them in both
+//   bindings (empty where a release does nothing): `xboard_commands(table)`,
+//   which changes the rows of the shared xboard command table;
+//   `forget_moves` (an undo stack of its own that a new position empties);
+//   `print_key` (the key after a bare move); `on_set_board` (more to reset
+//   when "setboard" sets a position); `after_analysis`;
+//   `before_epd_search`.
+// shell_release checks that every member is there, so that a binding that
+// misses one, or misspells it, does not compile.
 #pragma once
+#include <concepts>
 #include <span>
+#include <string>
 
 #include "platform/output.h"
 #include "protocol/command_table.h"
@@ -64,5 +68,35 @@ void print_release_line(const char* format, Args... args) {
   else
     platform::out_printf(format, args...);
 }
+
+template <class R>
+concept shell_release =
+    requires(typename R::engine& e, typename R::move_type m, const char* text, int n) {
+      { R::about } -> std::convertible_to<release_description>;
+      R::search();
+      R::reset_search_state(e);
+      R::update_search_clock();
+      R::iterate(e);
+      { R::set_position(e, text) } -> std::same_as<bool>;
+      { R::best_move(e) } -> std::same_as<typename R::move_type>;
+      { R::ponder_move(e) } -> std::same_as<typename R::move_type>;
+      { R::move_text(m) } -> std::same_as<std::string>;
+      R::uci_lazy_init(e, n, true);
+      R::xboard_lazy_init(e);
+      R::clear_hash_tables();
+      R::reset_book_misses(e);
+      { R::play(e, text) } -> std::same_as<bool>;
+      { R::make(e, m) } -> std::same_as<bool>;
+      { R::take_back(e) } -> std::same_as<bool>;
+      { R::check_game_end(e) } -> std::same_as<bool>;
+      R::create(e, text);
+      R::forget_moves(e);
+      R::print_key(e);
+      R::on_set_board(e);
+      R::after_analysis(e);
+      R::before_epd_search(e);
+      // xboard_commands(table) and set_command_handler(handler) take the
+      // shell's own types (xboard.h) and are checked where they are used.
+    };
 
 }  // namespace vesk::r194a_200

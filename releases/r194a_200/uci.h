@@ -75,7 +75,7 @@ inline void go_time_limits(const go_times& t, double hard_factor, bool* limited,
   }
 }
 
-template <class R>
+template <shell_release R>
 struct uci_protocol {
   using engine_t = typename R::engine;
 

@@ -129,7 +129,29 @@ void reset_search_and_limits(typename R::engine& engine) {
   core::clear_search_limits(R::search().limits);
 }
 
+// The EPD runner's view of a release of this shell (protocol/epd.h): the
+// runner of 2.00's values; a solution word read as SAN; each position
+// searched in analysis on cleared tables, from a fresh search state.
 template <class R>
+struct epd_runner {
+  using engine = typename R::engine;
+  using move_type = typename R::move_type;
+  static constexpr protocol::epd_rules epd = protocol::epd_rules_200;
+  static bool set_position(engine& e, const char* fields) { return R::set_position(e, fields); }
+  static move_type epd_move(engine& e, const char* word) { return e.san_to_move(word); }
+  static move_type epd_search(engine& e) {
+    e.pos->print_board();
+    R::clear_hash_tables();
+    R::before_epd_search(e);
+    R::reset_search_state(e);
+    R::search().limits.analyse = 1;
+    R::iterate(e);
+    R::update_search_clock();
+    return R::best_move(e);
+  }
+};
+
+template <shell_release R>
 struct xboard_protocol {
   using engine_t = typename R::engine;
   using table_t = xboard_table<engine_t>;
@@ -191,7 +213,7 @@ struct xboard_protocol {
   static const table_t& commands() {
     static const table_t table = [] {
       table_t t = shared_commands();
-      if constexpr (requires { R::xboard_commands(t); }) R::xboard_commands(t);
+      R::xboard_commands(t);
       return t;
     }();
     return table;
@@ -211,7 +233,7 @@ struct xboard_protocol {
   }
 
   static void forget_moves(engine_t& engine) {
-    if constexpr (requires { R::forget_moves(engine); }) R::forget_moves(engine);
+    R::forget_moves(engine);
   }
 
   // Runs the search driver on the engine's position as it stands, which is
@@ -401,7 +423,7 @@ struct xboard_protocol {
     }
     if (xb.display_board) engine.pos->print_board();
     if (adjudicate(engine)) return;
-    if constexpr (requires { R::print_key(engine); }) R::print_key(engine);
+    R::print_key(engine);
     if (xb.force_mode) return;
     R::reset_search_state(engine);
     xb.search_running = true;
@@ -434,7 +456,7 @@ struct xboard_protocol {
     xb.force_mode = true;
     xb.game_over = false;
     forget_moves(engine);
-    if constexpr (requires { R::on_set_board(engine); }) R::on_set_board(engine);
+    R::on_set_board(engine);
     engine.pos->print_board();
     resume_analysis(engine);
   }
@@ -460,7 +482,7 @@ struct xboard_protocol {
       s.limits.no_stop = 1;
       s.limits.analyse = 1;
       run_search(engine);
-      if constexpr (requires { R::after_analysis(engine); }) R::after_analysis(engine);
+      R::after_analysis(engine);
       if (!xb.has_held) {
         xb.analyzing = false;
         break;
@@ -565,7 +587,8 @@ struct xboard_protocol {
     const auto& suites = R::about.epd_suites;
     if (n < 1 || n > static_cast<int>(suites.size())) return;
     ++state().searching;  // each suite position is shown while it is searched
-    run_suite<R>(engine, suites[n - 1], [&engine] { state().shown.take(*engine.pos); });
+    run_suite<epd_runner<R>>(engine, suites[n - 1],
+                             [&engine] { state().shown.take(*engine.pos); });
     --state().searching;
   }
 

@@ -67,11 +67,18 @@ struct r200_shell {
   static void print_key(chess& e) { print_hex64(e.pos->hash_key); }
   // "perft N", held while a search runs.
   static void xboard_commands(r194a_200::xboard_table<chess>& table);
+  // Nothing more to reset at "setboard", after an analysis or before an
+  // EPD search.
+  static void on_set_board(chess&) {}
+  static void after_analysis(chess&) {}
+  static void before_epd_search(chess&) {}
 
   static void set_command_handler(command_handler handler) { r200::set_command_handler(handler); }
   // The first line "create": the database builder's dialogue.
   static void create(chess& e, const char* line);
 };
+
+static_assert(r194a_200::shell_release<r200_shell>);
 
 using uci_protocol = r194a_200::uci_protocol<r200_shell>;
 using xboard_protocol = r194a_200::xboard_protocol<r200_shell>;
