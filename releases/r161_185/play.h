@@ -71,6 +71,38 @@ void calculate(E& e) {
                                                                            : state_waiting;
 }
 
+// The opponent played the predicted move: it is recorded, and the ponder
+// search's move answers it; pondering goes on with the next prediction.
+template <class E>
+void ponder_hit(E& e, move_word predicted) {
+  using R = binding_for<E>;
+  shell_state& s = R::shell();
+  think_state& v = R::vars();
+  auto& p = *e.pos;
+  write_line("stm -- playing the ponder response...");
+  s.add_game_move(predicted);  // the opponent played it
+  e.check_game_end(s);
+  if (s.game_over == 1) {
+    s.engine_state = state_waiting;
+    return;
+  }
+  const move_word reply = v.ponder_r;
+  if (!reply || !p.make_move(reply)) {
+    write_line("stm -- Vesk played an illegal move in  pondering");
+    print_search_record<word_of<E>>(v);
+    s.engine_state = state_waiting;
+    return;
+  }
+  engine_moved(e, reply);
+  if (v.next_ponder_move != 0 && s.ponder_mode == 1 && s.game_over == 0) {
+    write_line("stm -- successive pondering...");
+    v.ponder_m = v.next_ponder_move;
+    s.engine_state = state_pondering;
+  } else {
+    s.engine_state = state_waiting;
+  }
+}
+
 template <class E>
 void ponder(E& e) {
   using R = binding_for<E>;
@@ -102,28 +134,7 @@ void ponder(E& e) {
   }
 
   if (v.ponder_hit == 1) {
-    write_line("stm -- playing the ponder response...");
-    s.add_game_move(predicted);  // the opponent played it
-    e.check_game_end(s);
-    if (s.game_over == 1) {
-      s.engine_state = state_waiting;
-      return;
-    }
-    const move_word reply = v.ponder_r;
-    if (!reply || !p.make_move(reply)) {
-      write_line("stm -- Vesk played an illegal move in  pondering");
-      print_search_record<word_of<E>>(v);
-      s.engine_state = state_waiting;
-      return;
-    }
-    engine_moved(e, reply);
-    if (v.next_ponder_move != 0 && s.ponder_mode == 1 && s.game_over == 0) {
-      write_line("stm -- successive pondering...");
-      v.ponder_m = v.next_ponder_move;
-      s.engine_state = state_pondering;
-    } else {
-      s.engine_state = state_waiting;
-    }
+    ponder_hit(e, predicted);
     return;
   }
 

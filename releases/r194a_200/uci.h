@@ -156,13 +156,19 @@ struct uci_protocol {
     R::uci_lazy_init(engine, option_int("Hash"), state().position_given);
   }
 
-  static void go(engine_t& engine, const char* line) {
-    const std::vector<std::string> w = split_words(line);
+  // The words of a "go" line; -1 stands for a value that was not given.
+  struct go_words {
     int depth = -1, mate = -1, movestogo = -1;
     double wtime = -1, btime = -1, winc = -1, binc = -1, movetime = -1;
     bool infinite = false, ponder = false;
-    // A clock value below zero counts as zero (no time left); -1 stands for
-    // a value that was not given.
+  };
+
+  // Reads a "go" line.  A clock value below zero counts as zero (no time
+  // left).  "searchmoves" is not used; the move words after it match
+  // nothing and the limits that follow them still count.
+  static go_words read_go(const char* line) {
+    const std::vector<std::string> w = split_words(line);
+    go_words g;
     auto next_seconds = [&](size_t& i) {
       if (i + 1 >= w.size()) return -1.0;
       const double v = std::atof(w[++i].c_str()) * 0.001;
@@ -171,45 +177,38 @@ struct uci_protocol {
     auto next_int = [&](size_t& i) { return i + 1 < w.size() ? std::atoi(w[++i].c_str()) : -1; };
     for (size_t i = 1; i < w.size(); ++i) {
       const std::string& x = w[i];
-      if (starts_with(x, "binc")) binc = next_seconds(i);
-      else if (starts_with(x, "winc")) winc = next_seconds(i);
-      else if (starts_with(x, "btime")) btime = next_seconds(i);
-      else if (starts_with(x, "wtime")) wtime = next_seconds(i);
-      else if (starts_with(x, "movetime")) movetime = next_seconds(i);
-      else if (starts_with(x, "depth")) depth = next_int(i);
-      else if (starts_with(x, "mate")) mate = next_int(i);
-      else if (starts_with(x, "movestogo")) movestogo = next_int(i);
+      if (starts_with(x, "binc")) g.binc = next_seconds(i);
+      else if (starts_with(x, "winc")) g.winc = next_seconds(i);
+      else if (starts_with(x, "btime")) g.btime = next_seconds(i);
+      else if (starts_with(x, "wtime")) g.wtime = next_seconds(i);
+      else if (starts_with(x, "movetime")) g.movetime = next_seconds(i);
+      else if (starts_with(x, "depth")) g.depth = next_int(i);
+      else if (starts_with(x, "mate")) g.mate = next_int(i);
+      else if (starts_with(x, "movestogo")) g.movestogo = next_int(i);
       else if (starts_with(x, "nodes")) ++i;
-      else if (starts_with(x, "infinite")) infinite = true;
-      else if (starts_with(x, "ponder")) ponder = true;
-      // "searchmoves" is not used; the move words after it match nothing
-      // and the limits that follow them still count.
+      else if (starts_with(x, "infinite")) g.infinite = true;
+      else if (starts_with(x, "ponder")) g.ponder = true;
     }
-    R::reset_search_state(engine);
+    return g;
+  }
+
+  // The search limits of a "go": depth (a mate in n as 2n - 1 plies), the
+  // time of the side to move, no stop for "infinite" and "ponder".
+  static void set_limits(engine_t& engine, const go_words& g) {
     auto& s = R::search();
-    uci_state& st = state();
-    if (st.no_position) {
-      // Nothing to search: the answer is the null move, at once or, after
-      // "infinite" or "ponder", at "stop" or "ponderhit".
-      send("info string no position to search: the last one was refused");
-      st.await_signal = infinite || ponder;
-      st.bestmove_pending = st.await_signal;
-      if (!st.bestmove_pending) bestmove(engine);
-      return;
-    }
-    if (depth >= 0) {
+    if (g.depth >= 0) {
       s.limits.fixed_depth = 1;
-      s.limits.depth_limit = depth;
-    } else if (mate >= 0) {
+      s.limits.depth_limit = g.depth;
+    } else if (g.mate >= 0) {
       s.limits.fixed_depth = 1;
-      s.limits.depth_limit = 2 * mate - 1;
+      s.limits.depth_limit = 2 * g.mate - 1;
     }
     go_times t;
     const bool white_to_move = engine.pos->side == core::white;
-    t.own_time = white_to_move ? wtime : btime;
-    t.increment = white_to_move ? winc : binc;
-    t.movetime = movetime;
-    t.movestogo = movestogo;
+    t.own_time = white_to_move ? g.wtime : g.btime;
+    t.increment = white_to_move ? g.winc : g.binc;
+    t.movetime = g.movetime;
+    t.movestogo = g.movestogo;
     t.ponder_option = option_bool("Ponder");
     print_release_line(R::about.go_time_text, t.own_time);
     bool limited;
@@ -220,9 +219,24 @@ struct uci_protocol {
       s.limits.soft_limit = soft;
       s.limits.hard_limit = hard;
     }
-    if (infinite || ponder) s.limits.no_stop = 1;
+    if (g.infinite || g.ponder) s.limits.no_stop = 1;
+  }
+
+  static void go(engine_t& engine, const char* line) {
+    const go_words g = read_go(line);
+    R::reset_search_state(engine);
+    uci_state& st = state();
+    st.await_signal = g.infinite || g.ponder;
+    if (st.no_position) {
+      // Nothing to search: the answer is the null move, at once or, after
+      // "infinite" or "ponder", at "stop" or "ponderhit".
+      send("info string no position to search: the last one was refused");
+      st.bestmove_pending = st.await_signal;
+      if (!st.bestmove_pending) bestmove(engine);
+      return;
+    }
+    set_limits(engine, g);
     st.search_running = true;
-    st.await_signal = infinite || ponder;
     st.bestmove_pending = false;
     R::iterate(engine);
     st.search_running = false;

@@ -335,69 +335,98 @@ struct xboard_protocol {
   }
 
   static void user_move(engine_t& engine, std::string text) {
+    for (;;) {
+      if (!play_opponent_move(engine, text) || !answer(engine)) return;
+      // A ponder miss: the expected reply goes and the opponent's move is
+      // played and answered.
+      state().ponder_miss = false;
+      R::take_back(engine);
+      text = state().usermove;
+    }
+  }
+
+  // The opponent's move played; false when the engine is not to answer it
+  // (an illegal move, force mode, or the game ended with it).
+  static bool play_opponent_move(engine_t& engine, const std::string& text) {
+    xboard_state& xb = state();
+    if (!R::play(engine, text.c_str())) {
+      platform::out_printf("Illegal move: %s\n", text.c_str());
+      return false;
+    }
+    if (xb.force_mode) return false;
+    if (adjudicate(engine)) {
+      R::search().stop_requested = 1;
+      return false;
+    }
+    if (xb.display_board) engine.pos->print_board();
+    return true;
+  }
+
+  // The engine's answer: it resigns, or plays its move and ponders on the
+  // expected reply for as long as the opponent plays the replies expected.
+  // True after a ponder miss (the opponent's other move waits in usermove).
+  static bool answer(engine_t& engine) {
+    search_own_move(engine, true);
+    if (state().game_over) return false;  // "result" arrived meanwhile: no move after the end
+    if (resigns(engine)) return false;
+    for (;;) {
+      if (!make_and_send_best(engine)) return false;
+      const ponder_end end = ponder(engine);
+      if (end == ponder_end::wait) return false;
+      if (end == ponder_end::miss) return true;
+      // Ponder hit: the ponder search's move answers the opponent's move.
+    }
+  }
+
+  // At or below the release's resignation score the engine resigns.
+  static bool resigns(engine_t& engine) {
+    const auto score = R::search().result.score;
+    if (score > R::about.resign_score) return false;
+    state().game_over = true;
+    print_release_line(R::about.resign_value_text, score);
+    platform::write_out(engine.pos->side == core::white ? "0-1 {Vesk as White resigns}\n"
+                                                        : "1-0 {Vesk as Black resigns}\n");
+    return true;
+  }
+
+  // How a ponder search ended: the engine waits (pondering is off, a held
+  // command waits, there is no expected reply, the game ended or the search
+  // was told to stop), the opponent played the expected reply, or another
+  // move.
+  enum class ponder_end { wait, hit, miss };
+
+  // Makes the expected reply and searches without a stop until the
+  // opponent's move arrives; the reply is taken back unless it was a hit
+  // or a miss.
+  static ponder_end ponder(engine_t& engine) {
     xboard_state& xb = state();
     auto& s = R::search();
-    for (;;) {
-      if (!R::play(engine, text.c_str())) {
-        platform::out_printf("Illegal move: %s\n", text.c_str());
-        return;
-      }
-      if (xb.force_mode) return;
-      if (adjudicate(engine)) {
-        s.stop_requested = 1;
-        return;
-      }
-      if (xb.display_board) engine.pos->print_board();
-
-      search_own_move(engine, true);
-      if (xb.game_over) return;  // "result" arrived meanwhile: no move after the end
-      if (R::search().result.score <= R::about.resign_score) {
-        xb.game_over = true;
-        print_release_line(R::about.resign_value_text, R::search().result.score);
-        platform::write_out(engine.pos->side == core::white ? "0-1 {Vesk as White resigns}\n"
-                                                            : "1-0 {Vesk as Black resigns}\n");
-        return;
-      }
-      for (;;) {
-        if (!make_and_send_best(engine)) return;
-        // Pondering on the expected reply (not while a held command waits).
-        const auto reply = R::ponder_move(engine);
-        if (!xb.ponder_enabled || xb.has_held || !reply) return;
-        xb.shown.take(*engine.pos);
-        if (!R::make(engine, reply)) return;
-        xb.ponder_root.take(*engine.pos);
-        xb.ponder_move = R::move_text(reply);
-        xb.force_while_pondering = false;
-        print_release_line(R::about.hint_text, xb.ponder_move.c_str());
-        R::reset_search_state(engine);
-        s.limits.no_stop = 1;
-        xb.pondering = true;
-        xb.force_mode = true;
-        xb.await_signal = true;
-        xb.search_running = true;
-        xb.ponder_miss = false;
-        run_search(engine, true);
-        s.limits.no_stop = 0;
-        xb.search_running = false;
-        xb.pondering = false;
-        if (xb.game_over) {
-          R::take_back(engine);  // the expected reply goes when the game has ended
-          xb.await_signal = false;
-          return;
-        }
-        if (xb.await_signal) {
-          R::take_back(engine);
-          xb.await_signal = false;
-          xb.force_mode = false;
-          return;
-        }
-        if (xb.ponder_miss) break;
-        // Ponder hit: the ponder search's move answers the opponent's move.
-      }
-      xb.ponder_miss = false;
-      R::take_back(engine);
-      text = xb.usermove;
+    const auto reply = R::ponder_move(engine);
+    if (!xb.ponder_enabled || xb.has_held || !reply) return ponder_end::wait;
+    xb.shown.take(*engine.pos);
+    if (!R::make(engine, reply)) return ponder_end::wait;
+    xb.ponder_root.take(*engine.pos);
+    xb.ponder_move = R::move_text(reply);
+    xb.force_while_pondering = false;
+    print_release_line(R::about.hint_text, xb.ponder_move.c_str());
+    R::reset_search_state(engine);
+    s.limits.no_stop = 1;
+    xb.pondering = true;
+    xb.force_mode = true;
+    xb.await_signal = true;
+    xb.search_running = true;
+    xb.ponder_miss = false;
+    run_search(engine, true);
+    s.limits.no_stop = 0;
+    xb.search_running = false;
+    xb.pondering = false;
+    if (xb.game_over || xb.await_signal) {
+      R::take_back(engine);  // the expected reply goes when the game has ended
+      if (!xb.game_over) xb.force_mode = false;
+      xb.await_signal = false;
+      return ponder_end::wait;
     }
+    return xb.ponder_miss ? ponder_end::miss : ponder_end::hit;
   }
 
   // "go": the engine's move, without a resignation test or pondering.
