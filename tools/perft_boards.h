@@ -9,6 +9,7 @@
 
 #include "board/perft.h"
 #include "core/perft_walk.h"
+#include "releases/r173/chess.h"
 #include "releases/r177/chess.h"
 #include "releases/r185/chess.h"
 #include "releases/r185/movegen.h"
@@ -69,7 +70,7 @@ class stack_perft_board : public perft_board {
   std::unique_ptr<Engine> engine_ = std::make_unique<Engine>();
 };
 
-inline constexpr const char* perft_releases[] = {"200", "194a", "185", "177"};
+inline constexpr const char* perft_releases[] = {"200", "194a", "185", "177", "173"};
 
 // The board of a release named as in perft_releases; nullptr for another
 // name.  The square masks must be built (core::init_masks).
@@ -78,6 +79,7 @@ inline std::unique_ptr<perft_board> perft_board_for(const std::string& release) 
   if (release == "194a") return std::make_unique<stack_perft_board<r194a::chess>>();
   if (release == "185") return std::make_unique<stack_perft_board<r185::chess>>();
   if (release == "177") return std::make_unique<stack_perft_board<r177::chess>>();
+  if (release == "173") return std::make_unique<stack_perft_board<r173::chess>>();
   return nullptr;
 }
 

@@ -1,0 +1,21 @@
+// The engine object of release 1.73: the object that releases 1.73 to 1.85
+// share (r185::shell_engine) over 1.73's board, without 1.77's success
+// counts.  Construction (r194a::engine_base): the position, the move stack
+// (whose first construction builds the attack tables; its top and every
+// ply start are 0), no book, the direction and ray tables, the clock record
+// at mode clock; everything else starts at 0.
+#pragma once
+#include "releases/r173/position.h"
+#include "releases/r185/chess.h"
+
+namespace vesk::r173 {
+
+using r185::max_ply;
+
+class chess : public r185::shell_engine<position> {
+ public:
+  chess() = default;
+  ~chess() override = default;
+};
+
+}  // namespace vesk::r173
