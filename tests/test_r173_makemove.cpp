@@ -91,9 +91,15 @@ class snapshot {
     const auto* base = reinterpret_cast<const unsigned char*>(&p);
     for (const field_span& s : field_spans())
       bytes_.insert(bytes_.end(), base + s.offset, base + s.offset + s.size);
-    if (p.ply > 0) {
-      const auto* rec = reinterpret_cast<const unsigned char*>(&p.ply_history[p.ply - 1]);
-      record_.assign(rec, rec + sizeof p.ply_history[0]);
+    if (p.ply > 0) {  // field by field: the record's padding holds nothing
+      const vesk::r185::ply_record& r = p.ply_history[p.ply - 1];
+      const auto put = [this](const auto& field) {
+        const auto* b = reinterpret_cast<const unsigned char*>(&field);
+        record_.insert(record_.end(), b, b + sizeof field);
+      };
+      put(r.last_move), put(r.from), put(r.to), put(r.piece), put(r.captured), put(r.promotion);
+      put(r.flags), put(r.castle_rights), put(r.ep_square), put(r.fifty), put(r.has_castled);
+      put(r.in_check), put(r.hash_key), put(r.pawn_key);
     }
   }
   // The names of the fields that differ, "" when none; `except` lists
@@ -588,6 +594,32 @@ TEST_F(R173Make, EngineObjectListsItsLegalMoves) {
     vesk::r185::move_generator<r::position>::all(e->stack, e->pos, static_cast<int>(e->pos->side), 0);
     EXPECT_EQ(e->collect_legal_moves(e->pos, 0), rw.legal) << rw.fen;
   }
+}
+
+// The exchange evaluation over 1.73's board and piece values.
+TEST_F(R173Make, StaticExchangeWithThePieceValues) {
+  auto e = std::make_unique<r::chess>();
+  struct row {
+    const char* what;
+    const char* fen;
+    const char* from;
+    const char* to;
+    int value;
+  };
+  const row rows[] = {
+      {"pawn takes queen", "4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1", "e4", "d5", 975},
+      {"queen takes a pawn a pawn defends", "4k3/2p5/3p4/8/8/8/3Q4/4K3 w - - 0 1", "d2", "d6", 100 - 975},
+      {"rook takes rook, retaken", "3rk3/3r4/8/8/8/8/3R4/4K3 w - - 0 1", "d2", "d7", 0},
+      {"a rook behind the rook counts (x-ray)", "3r3k/3r4/8/8/8/8/3R4/3RK3 w - - 0 1", "d2", "d7", 500},
+  };
+  for (const row& rw : rows) {
+    ASSERT_TRUE(e->pos->set_board(rw.fen)) << rw.what;
+    EXPECT_EQ(r::static_exchange(*e, sq(rw.from), sq(rw.to)), rw.value) << rw.what;
+  }
+  r::piece_value[vesk::core::pawn] = 120;
+  ASSERT_TRUE(e->pos->set_board(rows[1].fen));
+  EXPECT_EQ(r::static_exchange(*e, sq("d2"), sq("d6")), 120 - 975);
+  r::set_ini_defaults();
 }
 
 }  // namespace

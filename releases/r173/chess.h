@@ -10,6 +10,7 @@
 
 namespace vesk::r173 {
 
+using core::i32;
 using r185::max_ply;
 
 class chess : public r185::shell_engine<position> {
@@ -17,5 +18,9 @@ class chess : public r185::shell_engine<position> {
   chess() = default;
   ~chess() override = default;
 };
+
+// The exchange on `to` that the piece on `from` begins (the core's exchange
+// evaluation), with 1.73's piece values (king 10,000 by default).
+i32 static_exchange(const chess& e, int from, int to);
 
 }  // namespace vesk::r173
