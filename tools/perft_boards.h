@@ -9,6 +9,7 @@
 
 #include "releases/r200/perft.h"
 #include "core/perft_walk.h"
+#include "releases/r173/chess.h"
 #include "releases/r177/binding.h"
 #include "releases/r185/binding.h"
 #include "releases/r161_185/movegen.h"
@@ -83,7 +84,21 @@ struct walk_bound {
   static std::uint64_t count(A&&... a) { return r161_185::perft_count(a...); }
 };
 
-inline constexpr const char* perft_releases[] = {"200", "194a", "185", "177"};
+// 1.73's walk: its own walker over try_move (releases/r173/position.h).
+struct walk_173 {
+  static core::perft_tally tally(r173::position& pos, r161_194a::move_stack& stack, int depth,
+                                 int ply) {
+    r173::stack_walker w{pos, stack};
+    return core::perft_tally_below(w, depth, ply);
+  }
+  static std::uint64_t count(r173::position& pos, r161_194a::move_stack& stack, int depth,
+                             int ply) {
+    r173::stack_walker w{pos, stack};
+    return core::perft_leaves(w, depth, ply);
+  }
+};
+
+inline constexpr const char* perft_releases[] = {"200", "194a", "185", "177", "173"};
 
 // The board of a release named as in perft_releases; nullptr for another
 // name.  The square masks must be built (core::init_masks).
@@ -92,6 +107,7 @@ inline std::unique_ptr<perft_board> perft_board_for(const std::string& release) 
   if (release == "194a") return std::make_unique<stack_perft_board<r194a::chess, walk_194a>>();
   if (release == "185") return std::make_unique<stack_perft_board<r185::chess, walk_bound>>();
   if (release == "177") return std::make_unique<stack_perft_board<r177::chess, walk_bound>>();
+  if (release == "173") return std::make_unique<stack_perft_board<r173::chess, walk_173>>();
   return nullptr;
 }
 

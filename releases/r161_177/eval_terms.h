@@ -36,6 +36,17 @@
 
 namespace vesk::r161_177 {
 
+// The pawn entries of 1.73 and 1.77 keep their file masks with the a-file in
+// bit 0x80; the pawn term's record has it in bit 0.
+// A file mask with the a-file in bit 0 as one with the a-file in bit 0x80,
+// and back.
+constexpr core::u8 reversed_file_bits(core::u8 b) {
+  core::u8 r = 0;
+  for (int f = 0; f < 8; ++f)
+    if (b & (1u << f)) r = static_cast<core::u8>(r | (0x80u >> f));
+  return r;
+}
+
 using core::i32;
 using core::pawn_black;
 using core::pawn_info_record;

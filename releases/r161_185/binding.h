@@ -8,6 +8,8 @@
 //
 //   using engine, position, word        its engine object, its position
 //                                       and its move-word policy
+//   using perft_walker                  how the perft walk makes and reads
+//                                       its moves (movegen.h)
 //   static constexpr release_rules rules       move text, game end, perft,
 //                                              PGN (release_rules.h)
 //   static constexpr search_rules search       depths, scores, windows,
@@ -60,6 +62,7 @@ concept release_binding = requires(typename B::engine& e, const typename B::engi
                                    typename B::position& p, const typename B::position& cp,
                                    move_stack* st, u32 m, int* score, const char* text) {
   typename B::word;
+  typename B::perft_walker;
   B::rules;
   B::search;
   B::about;

@@ -36,7 +36,7 @@ void perft_walk(E& e, P& p, int depth, perft_counters& c) {
   if (depth <= 0) return;
   if (depth > perft_counter_size - 1) depth = perft_counter_size - 1;
   e.stack->reset_stack();
-  stack_walker<P> w{{p, *e.stack}};
+  typename binding<P>::perft_walker w{p, *e.stack};
   auto count = [&c](int at, u32, const core::move_parts& f, bool en_passant) {
     const int i = at + 1;
     ++c.moves[i];

@@ -66,6 +66,7 @@ struct vesk::r161_185::binding<vesk::r177::position> {
   using engine = r177::chess;
   using position = r177::position;
   using word = r161_194a::bitfield_word;
+  using perft_walker = stack_walker<position>;
 
   static constexpr const release_rules& rules = rules_177_185;
 

@@ -16,6 +16,7 @@
 #include <cstddef>
 
 #include "core/pawns.h"
+#include "releases/r161_177/eval_terms.h"
 #include "releases/r161_185/hash_table.h"
 
 namespace vesk::r177 {
@@ -28,15 +29,6 @@ using core::i32;
 using core::u32;
 using core::u64;
 using core::u8;
-
-// A file mask with the a-file in bit 0 as one with the a-file in bit 0x80,
-// and back.
-constexpr u8 reversed_file_bits(u8 b) {
-  u8 r = 0;
-  for (int f = 0; f < 8; ++f)
-    if (b & (1u << f)) r = static_cast<u8>(r | (0x80u >> f));
-  return r;
-}
 
 // Pawn hash entry of 1.77, 48 bytes.
 struct pawn_hash_entry {
@@ -63,9 +55,9 @@ inline bool pawn_entry_matches(const pawn_hash_entry& e, u64 pawn_key) { return 
 // Copies the entry's file masks, passed pawns and outposts into the record
 // and answers its score.
 inline i32 load_pawn_entry(const pawn_hash_entry& e, core::pawn_info_record& info) {
-  info.open_files = reversed_file_bits(e.open_files);
-  info.half_open_files[core::pawn_white] = reversed_file_bits(e.no_white_pawn_files);
-  info.half_open_files[core::pawn_black] = reversed_file_bits(e.no_black_pawn_files);
+  info.open_files = r161_177::reversed_file_bits(e.open_files);
+  info.half_open_files[core::pawn_white] = r161_177::reversed_file_bits(e.no_white_pawn_files);
+  info.half_open_files[core::pawn_black] = r161_177::reversed_file_bits(e.no_black_pawn_files);
   info.passers[core::pawn_white] = e.passed_pawns[0];
   info.passers[core::pawn_black] = e.passed_pawns[1];
   info.outposts[core::pawn_white] = e.outposts[0];
@@ -78,9 +70,9 @@ inline i32 load_pawn_entry(const pawn_hash_entry& e, core::pawn_info_record& inf
 inline void store_pawn_entry(pawn_hash_entry& e, u64 pawn_key, i32 score, const core::pawn_info_record& info) {
   e.pawn_key = pawn_key;
   e.score = static_cast<i32>(static_cast<core::i16>(score));
-  e.open_files = reversed_file_bits(info.open_files);
-  e.no_white_pawn_files = reversed_file_bits(info.half_open_files[core::pawn_white]);
-  e.no_black_pawn_files = reversed_file_bits(info.half_open_files[core::pawn_black]);
+  e.open_files = r161_177::reversed_file_bits(info.open_files);
+  e.no_white_pawn_files = r161_177::reversed_file_bits(info.half_open_files[core::pawn_white]);
+  e.no_black_pawn_files = r161_177::reversed_file_bits(info.half_open_files[core::pawn_black]);
   e.unused = 0;
   e.passed_pawns[0] = info.passers[core::pawn_white];
   e.passed_pawns[1] = info.passers[core::pawn_black];

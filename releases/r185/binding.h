@@ -48,6 +48,7 @@ struct vesk::r161_185::binding<vesk::r185::position> {
   using engine = r185::chess;
   using position = r185::position;
   using word = r161_194a::bitfield_word;
+  using perft_walker = stack_walker<position>;
 
   static constexpr const release_rules& rules = rules_177_185;
 
