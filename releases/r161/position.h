@@ -18,6 +18,8 @@
 #include "core/board_ops.h"
 #include "core/core_types.h"
 #include "releases/r177/attacks.h"
+#include "releases/r173/movegen.h"
+#include "releases/r185/movegen.h"
 #include "releases/r185/position_shared.h"
 
 namespace vesk::r161 {
@@ -74,6 +76,12 @@ class position {
   // returns in_check.
   i32 set_board_unchecked(const char* fen);
 
+  // Plays a move word of 1.73 and 1.61 (releases/r173/move.h): true when it
+  // was made and is legal; false when refused, the position then being
+  // exactly as before (makemove.h).
+  bool make_move(u32 m);
+  // Takes back the last move made; nothing when no move was made since the set-up.
+  void unmake_move();
   // Whether the history has room for another move.
   bool has_room() const { return ply >= 0 && ply < history_limit; }
 
@@ -146,4 +154,20 @@ struct vesk::core::board_traits<vesk::r161::position> : board_traits_base {
   static i32 value(int piece) { return is_piece(piece) ? vesk::r161::piece_value[piece] : 0; }
   static constexpr bool combined_sets = true;
   static constexpr int no_colour = -1;
+};
+
+// 1.61 generates with the generators of 1.73 and 1.61; the perft walk and
+// the engine's legal-move list find them here.
+template <>
+struct vesk::r185::move_generator<vesk::r161::position> {
+  using P = vesk::r161::position;
+  static int captures(r194a::move_stack* st, const P* p, int side, int ply) {
+    return r173::gen_captures(st, p, side, ply);
+  }
+  static void quiets(r194a::move_stack* st, const P* p, int side, int ply) {
+    r173::gen_quiets(st, p, side, ply);
+  }
+  static int all(r194a::move_stack* st, const P* p, int side, int ply) {
+    return r173::gen_all(st, p, side, ply);
+  }
 };
