@@ -105,6 +105,30 @@ void fen_reader::parse_fen(u8 board[64], u8 color[64], u32* side, u32* xside, u3
   }
 }
 
+void fen_reader::parse_fen(i32 board[64], i32 color[64], i32* side, i32* xside,
+                           u32* castle_rights, i32* ep_square) const {
+  u8 b[64], c[64];
+  u32 s = 0, xs = 0;
+  parse_fen(b, c, &s, &xs, castle_rights, ep_square);
+  for (int i = 0; i < 64; ++i) {
+    board[i] = b[i];
+    color[i] = c[i] == empty_color ? -1 : c[i];
+  }
+  *side = static_cast<i32>(s);
+  *xside = static_cast<i32>(xs);
+}
+
+std::string fen_string(const i32 board[64], const i32 color[64], i32 side, u32 castle_rights,
+                       i32 ep_square, i32 fifty, i32 ply) {
+  u8 b[64], c[64];
+  for (int i = 0; i < 64; ++i) {
+    const bool piece = is_piece(board[i]);
+    b[i] = piece ? static_cast<u8>(board[i]) : static_cast<u8>(none);
+    c[i] = piece && is_colour(color[i]) ? static_cast<u8>(color[i]) : empty_color;
+  }
+  return fen_string(b, c, static_cast<u32>(side), castle_rights, ep_square, fifty, ply);
+}
+
 std::string fen_string(const u8 board[64], const u8 color[64], u32 side, u32 castle_rights,
                        i32 ep_square, i32 fifty, i32 ply) {
   static const char* const letters = " PNBRQK";

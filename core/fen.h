@@ -18,6 +18,9 @@ class fen_reader {
   // state fields.  Never writes outside the 64 squares, whatever the text holds.
   void parse_fen(u8 board[64], u8 color[64], u32* side, u32* xside, u32* castle_rights,
                  i32* ep_square) const;
+  // The same into 32-bit arrays, where an empty square has colour -1.
+  void parse_fen(i32 board[64], i32 color[64], i32* side, i32* xside, u32* castle_rights,
+                 i32* ep_square) const;
 
   char* text = nullptr;
   u32 length = 0;
@@ -25,6 +28,9 @@ class fen_reader {
 
 // The FEN line of a position, without a newline.
 std::string fen_string(const u8 board[64], const u8 color[64], u32 side, u32 castle_rights,
+                       i32 ep_square, i32 fifty, i32 ply);
+// The same for 32-bit arrays (an empty square: piece 0, any colour).
+std::string fen_string(const i32 board[64], const i32 color[64], i32 side, u32 castle_rights,
                        i32 ep_square, i32 fifty, i32 ply);
 // Prints it followed by a newline.
 void print_fen(const u8 board[64], const u8 color[64], u32 side, u32 castle_rights, i32 ep_square,

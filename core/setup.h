@@ -127,22 +127,39 @@ inline u64 material_key_of(const P& p) {
   return key;
 }
 
-// The board diagram: White's pieces as " P ", Black's as "(P)", empty dark
-// squares " . ", empty light squares blank.
-inline std::string board_diagram(const u8 board[64], const u8 color[64]) {
-  static const char* const white_cells[7] = {"", " P ", " N ", " B ", " R ", " Q ", " K "};
-  static const char* const black_cells[7] = {"", "(P)", "(N)", "(B)", "(R)", "(Q)", "(K)"};
+// The texts of a board diagram's cells: a White and a Black piece by
+// piece_code, an empty light square (file + row even, a8 among them) and an
+// empty dark one.
+struct diagram_cells {
+  const char* white[7];
+  const char* black[7];
+  const char* light_empty;
+  const char* dark_empty;
+};
+// White's pieces as " P ", Black's as "(P)", empty dark squares " . ",
+// empty light squares blank.
+inline constexpr diagram_cells plain_diagram_cells = {
+    {"", " P ", " N ", " B ", " R ", " Q ", " K "},
+    {"", "(P)", "(N)", "(B)", "(R)", "(Q)", "(K)"},
+    "   ",
+    " . "};
+
+// The board diagram, rank 8 at the top, with the cells of `cells`; board
+// and colour arrays of any integer type.
+template <class B, class C>
+inline std::string board_diagram(const B* board, const C* color,
+                                 const diagram_cells& cells = plain_diagram_cells) {
   std::string s = "\n       +---+---+---+---+---+---+---+---+\n";
   for (int row = 0; row < 8; ++row) {
     s += platform::format("   %2d  ", 8 - row);
     for (int file = 0; file < 8; ++file) {
       const int sq = row * 8 + file;
-      const int piece = board[sq];
+      const int piece = static_cast<int>(board[sq]);
       const char* cell;
       if (is_piece(piece))
-        cell = color[sq] == white ? white_cells[piece] : black_cells[piece];
+        cell = static_cast<int>(color[sq]) == white ? cells.white[piece] : cells.black[piece];
       else
-        cell = ((file + row) % 2 == 0) ? "   " : " . ";
+        cell = ((file + row) % 2 == 0) ? cells.light_empty : cells.dark_empty;
       s += "|";
       s += cell;
     }

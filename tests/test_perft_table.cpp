@@ -64,6 +64,7 @@ INSTANTIATE_TEST_SUITE_P(R194a, PerftTable, ::testing::ValuesIn(cases_of("194a")
 INSTANTIATE_TEST_SUITE_P(R185, PerftTable, ::testing::ValuesIn(cases_of("185")), case_name);
 INSTANTIATE_TEST_SUITE_P(R177, PerftTable, ::testing::ValuesIn(cases_of("177")), case_name);
 INSTANTIATE_TEST_SUITE_P(R173, PerftTable, ::testing::ValuesIn(cases_of("173")), case_name);
+INSTANTIATE_TEST_SUITE_P(R161, PerftTable, ::testing::ValuesIn(cases_of("161")), case_name);
 
 // The file is read as it stands: every line a case, every release the same cases.
 TEST(PerftCases, FileHoldsThePublicPositions) {

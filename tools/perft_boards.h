@@ -9,6 +9,8 @@
 
 #include "releases/r200/perft.h"
 #include "core/perft_walk.h"
+#include "releases/r161/movegen.h"
+#include "releases/r161/position.h"
 #include "releases/r173/chess.h"
 #include "releases/r177/binding.h"
 #include "releases/r185/binding.h"
@@ -98,7 +100,28 @@ struct walk_173 {
   }
 };
 
-inline constexpr const char* perft_releases[] = {"200", "194a", "185", "177", "173"};
+// Release 1.61: its record and a move stack of the engine's size, walked
+// with its make, unmake and the generators of 1.73 and 1.61.
+class r161_perft_board : public perft_board {
+ public:
+  bool set(const char* fen) override { return pos_->set_board(fen); }
+  core::perft_tally tally(int depth) override {
+    stack_->reset_stack();
+    return r161::perft_tally(*pos_, *stack_, depth, 0);
+  }
+  std::uint64_t leaves(int depth) override {
+    stack_->reset_stack();
+    return r161::perft_count(*pos_, *stack_, depth, 0);
+  }
+  int max_depth() const override { return r161_194a::stack_plies - 2; }
+
+ private:
+  std::unique_ptr<r161::position> pos_ = std::make_unique<r161::position>();
+  std::unique_ptr<r161_194a::move_stack> stack_ =
+      std::make_unique<r161_194a::move_stack>(r161_194a::engine_stack_capacity);
+};
+
+inline constexpr const char* perft_releases[] = {"200", "194a", "185", "177", "173", "161"};
 
 // The board of a release named as in perft_releases; nullptr for another
 // name.  The square masks must be built (core::init_masks).
@@ -108,6 +131,7 @@ inline std::unique_ptr<perft_board> perft_board_for(const std::string& release) 
   if (release == "185") return std::make_unique<stack_perft_board<r185::chess, walk_bound>>();
   if (release == "177") return std::make_unique<stack_perft_board<r177::chess, walk_bound>>();
   if (release == "173") return std::make_unique<stack_perft_board<r173::chess, walk_173>>();
+  if (release == "161") return std::make_unique<r161_perft_board>();
   return nullptr;
 }
 

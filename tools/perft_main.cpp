@@ -4,7 +4,7 @@
 //   vesk_perft [--release R] "FEN" DEPTH   the perft table of the position
 //   vesk_perft [--release R] --bench       leaves per second on two standard positions
 //
-// R is 200 (the default), 194a, 185 or 177.  The table gives, for each depth
+// R is 200 (the default), 194a, 185, 177 or 161.  The table gives, for each depth
 // from 1 to DEPTH, the moves at that depth and how many of them capture,
 // take en passant, promote and castle.
 #include <cstdlib>

@@ -38,6 +38,7 @@
 #include "releases/r173/config.h"
 #include "releases/r161_173/move.h"
 #include "releases/r161_173/movegen.h"
+#include "releases/r161_173/perft.h"
 #include "releases/r161_177/position.h"
 #include "core/perft_walk.h"
 #include "releases/r161_185/movegen.h"
@@ -70,32 +71,10 @@ class position : public record {
   bool make_capture(move_word m);
 };
 
-// The perft walk over this board (the perft walker of its binding): its
-// generators, and try_move /
+// The perft walk over this board: its generators, and try_move /
 // undo_try_move, which keep the pieces, rights and en-passant square but
-// not the keys, as counting needs no more.  The pieces of a move come from
-// the board (a pawn for an en-passant capture).
-struct stack_walker {
-  position& pos;
-  move_stack& stack;
-
-  stack_walker(position& p, move_stack& st) : pos(p), stack(st) {}
-
-  int generate(int ply) { return r173::gen_all(&stack, &pos, static_cast<int>(pos.side), ply); }
-  u32 move_at(int ply, int i) const { return stack.moves[stack.first(ply) + i].move; }
-  core::move_parts fields(u32 m) const {
-    core::move_parts f;
-    f.from = move_from(m) & 63;
-    f.to = move_to(m) & 63;
-    f.piece = pos.board[f.from];
-    f.captured = is_en_passant(m) ? static_cast<int>(core::pawn) : pos.board[f.to];
-    f.promotion = is_promotion(m) ? move_promotion(m) : 0;
-    return f;
-  }
-  bool make(int, u32 m) { return pos.try_move(m); }
-  void unmake(int) { pos.undo_try_move(); }
-  bool may_count_unmade() const { return pos.has_room(); }
-};
+// not the keys, as counting needs no more.
+using stack_walker = r161_173::perft_walker<position, r161_173::walk_moves::tried>;
 
 }  // namespace vesk::r173
 
