@@ -31,6 +31,7 @@
 #include "releases/r194a/book.h"
 #include "releases/r161_194a/notation.h"
 #include "core/pgn.h"
+#include "temp_dir.h"
 
 namespace r161_185 = vesk::r161_185;
 
@@ -136,19 +137,12 @@ class R185Book : public ::testing::Test {
   static void SetUpTestSuite() { vesk::core::init_masks(); }
 
   void SetUp() override {
-    old_dir_ = fs::current_path();
-    std::string tmpl = (fs::temp_directory_path() / "vesk-r185book-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-    fs::current_path(dir_);
+    tmp_.enter();
     engine_ = std::make_unique<r185::chess>();
     ASSERT_TRUE(engine_->pos->set_board(vesk::core::start_fen));
   }
   void TearDown() override {
     vp::reset_input();
-    fs::current_path(old_dir_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
 
   std::string write_pgn(const std::string& name, const std::string& text) {
@@ -204,7 +198,8 @@ class R185Book : public ::testing::Test {
     }
   }
 
-  fs::path old_dir_, dir_;
+  vesk::testing::temp_dir tmp_{"vesk-r185book"};
+  fs::path dir_ = tmp_.path();
   std::unique_ptr<r185::chess> engine_;
   std::string out_, err_;
 };

@@ -19,7 +19,7 @@
 #include "releases/r177/config.h"
 #include "releases/r177/position.h"
 #include "releases/r185/binding.h"
-#include "tests/console_engines.h"
+#include "console_engines.h"
 #include "releases/r185/config.h"
 #include "releases/r161_185/makemove.h"
 #include "releases/r161_185/movegen.h"

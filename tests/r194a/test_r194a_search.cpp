@@ -29,6 +29,7 @@
 #include "core/material.h"
 #include "core/search_state.h"
 #include "release_search.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -73,20 +74,7 @@ class R194aSearch : public ::testing::Test {
   std::string& err = rel.err;
 };
 
-// A temporary directory that goes away with the test.
-class temp_dir {
- public:
-  temp_dir() {
-    std::string tmpl = (fs::temp_directory_path() / "vesk-r194a-XXXXXX").string();
-    if (::mkdtemp(tmpl.data())) path = tmpl;
-  }
-  ~temp_dir() {
-    std::error_code ec;
-    if (!path.empty()) fs::remove_all(path, ec);
-  }
-  std::string file(const char* name) const { return (fs::path(path) / name).string(); }
-  std::string path;
-};
+using vesk::testing::temp_dir;
 
 void write_book(const std::string& path, const std::vector<vesk::r161_194a::book_move_record>& recs,
                 size_t extra_bytes = 0) {
@@ -612,7 +600,7 @@ TEST(R194aBookRecord, LittleEndianBytes) {
 
 TEST_F(R194aSearch, BookMovePlaysAtOnce) {
   temp_dir dir;
-  ASSERT_FALSE(dir.path.empty());
+  ASSERT_FALSE(dir.path().empty());
   set(vesk::core::start_fen);
   const u64 before = r::book_key(pos().hash_key, pos().side);
   EXPECT_EQ(before, ~pos().hash_key);

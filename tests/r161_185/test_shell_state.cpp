@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "releases/r185/search.h"
+#include "temp_dir.h"
 
 namespace r161_185 = vesk::r161_185;
 
@@ -50,16 +51,14 @@ TEST(R185ShellState, StartsAndResetsToTheProgramStartValues) {
   s->book_in_use = s->hash_resize_pending = s->book_load_pending = 0;
   s->no_time_stop = s->analysis_mode = s->log_thinking = 1;
   ASSERT_TRUE(s->add_game_move(0x09100934));
-  const auto log = std::filesystem::temp_directory_path() /
-                   ("vesk-r185-log-" + std::to_string(::getpid()));
-  s->log_file.open(log);
+  vesk::testing::temp_dir tmp("vesk-r185-log");
+  s->log_file.open(tmp.file("log"));
   s->log_open = 1;
   ASSERT_TRUE(s->log_file.is_open());
 
   s->reset();
   expect_program_start(*s);
   EXPECT_EQ(s->game_moves[0], 0u);
-  std::filesystem::remove(log);
 
   // The release's own instance resets the same way.
   r185::session.force_mode = 0;

@@ -16,6 +16,7 @@
 #include "platform/output.h"
 #include "releases/r177/binding.h"
 #include "releases/r185/binding.h"
+#include "temp_dir.h"
 
 namespace r161_185 = vesk::r161_185;
 
@@ -76,9 +77,6 @@ class ConsoleShell : public ::testing::Test {
     engine_ = std::make_unique<typename R::engine>();
     capture_ = std::make_unique<vesk::platform::output_capture>();
     r161_185::start_new_game(*engine_, vesk::core::start_fen);
-    dir_ = fs::temp_directory_path() /
-           ("vesk-shell-" + release_name::GetName<R>(0) + "-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
   }
   void TearDown() override {
     capture_.reset();
@@ -86,7 +84,6 @@ class ConsoleShell : public ::testing::Test {
     R::session().reset();
     R::vars().reset();
     R::reset_eval();
-    fs::remove_all(dir_);
   }
 
   std::string out() { return capture_->out; }
@@ -113,7 +110,8 @@ class ConsoleShell : public ::testing::Test {
 
   std::unique_ptr<typename R::engine> engine_;
   std::unique_ptr<vesk::platform::output_capture> capture_;
-  fs::path dir_;
+  vesk::testing::temp_dir tmp_{"vesk-shell"};
+  fs::path dir_ = tmp_.path();
 };
 
 using shell_releases = ::testing::Types<shell_185, shell_177>;

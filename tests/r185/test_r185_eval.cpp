@@ -21,8 +21,8 @@
 #include "releases/r161_185/hash_table.h"
 #include "releases/r185/position.h"
 #include "releases/r161_185/stage.h"
-#include "tests/eval_mirror.h"
-#include "tests/random_games.h"
+#include "eval_mirror.h"
+#include "random_games.h"
 
 namespace {
 

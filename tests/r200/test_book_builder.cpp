@@ -26,6 +26,7 @@
 #include "releases/r200/chess.h"
 #include "releases/r200/config.h"
 #include "releases/r200/opening_book.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 namespace vp = vesk::platform;
@@ -163,17 +164,12 @@ class BookBuilder : public ::testing::Test {
 
   void SetUp() override {
     engine = std::make_unique<r200::chess>();  // builds the attack tables
-    std::string tmpl = (fs::temp_directory_path() / "vesk-builder-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
     out_path = dir + "/book.bin";
     r200::book_path = out_path;
   }
   void TearDown() override {
     r200::reset_ini_settings();
     vp::reset_input();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
 
   std::string write_file(const std::string& name, const std::string& text) {
@@ -269,7 +265,8 @@ class BookBuilder : public ::testing::Test {
   }
 
   std::unique_ptr<r200::chess> engine;
-  std::string dir;
+  vesk::testing::temp_dir tmp_{"vesk-builder"};
+  std::string dir = tmp_.path();
   std::string out_path;
 };
 

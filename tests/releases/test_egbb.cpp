@@ -1,5 +1,5 @@
 // The bitbase binding, against stand-in libraries built with the tests
-// (tests/stub_egbb.cpp): one whole, one without its probe entry points.
+// (tests/support/stub_egbb.cpp): one whole, one without its probe entry points.
 // Release 2.00 binds the five-men interface, release 1.85 the two-piece
 // interface of 1.73 to 1.85.
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include "releases/r185/position.h"
 #include "releases/r200/egbb.h"
 #include "releases/r200/chess.h"
+#include "temp_dir.h"
 
 namespace vp = vesk::platform;
 namespace r200 = vesk::r200;
@@ -120,9 +121,8 @@ TEST_F(Egbb, FailuresLeaveNothingLoaded) {
 // is one without the library: the message, and no wait on the FIFO (the
 // alarm ends the test binary if the loader blocks).
 TEST_F(Egbb, LibraryThatIsNoRegularFileIsNotLoaded) {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "vesk-egbb-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-  const std::string root = tmpl + "/";
+  vesk::testing::temp_dir tmp("vesk-egbb");
+  const std::string root = tmp.path() + "/";
   for (const char* kind : {"fifo", "directory", "dev-zero", "dev-null"}) {
     const std::string dir = root + kind + "/";
     std::filesystem::create_directory(dir);
@@ -144,8 +144,6 @@ TEST_F(Egbb, LibraryThatIsNoRegularFileIsNotLoaded) {
   std::string out;
   EXPECT_TRUE(load(root + "link/", &out));
   r200::reset_egbb_state();
-  std::error_code ec;
-  std::filesystem::remove_all(tmpl, ec);
 }
 
 TEST_F(Egbb, ProbeArguments) {

@@ -18,9 +18,10 @@
 #include "platform/output.h"
 #include "releases/r177/binding.h"
 #include "releases/r185/binding.h"
-#include "tests/console_engines.h"
+#include "console_engines.h"
 #include "releases/r161_185/gameend.h"
 #include "releases/r161_185/shell_state.h"
+#include "temp_dir.h"
 
 namespace r161_185 = vesk::r161_185;
 
@@ -45,18 +46,11 @@ class R185GameEnd : public ::testing::Test {
 
   // Every test runs in a directory of its own, where "save" writes Vesk.pgn.
   void SetUp() override {
-    old_dir_ = fs::current_path();
-    std::string tmpl = (fs::temp_directory_path() / "vesk-r185-pgn-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-    fs::current_path(dir_);
+    tmp_.enter();
     s_->force_mode = 0;
     e_->computer_side = 1;
   }
   void TearDown() override {
-    fs::current_path(old_dir_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
 
   void set(const char* fen) { ASSERT_TRUE(e_->pos->set_board(fen)) << fen; }
@@ -85,7 +79,8 @@ class R185GameEnd : public ::testing::Test {
 
   std::unique_ptr<E> e_ = std::make_unique<E>();
   std::unique_ptr<r161_185::shell_state> s_ = std::make_unique<r161_185::shell_state>();
-  fs::path dir_, old_dir_;
+  vesk::testing::temp_dir tmp_{"vesk-r185-pgn"};
+  fs::path dir_ = tmp_.path();
 };
 
 TYPED_TEST_SUITE(R185GameEnd, vesk::testing::console_engines, vesk::testing::console_engine_names);

@@ -15,8 +15,8 @@
 #include "releases/r173/hash_table.h"
 #include "releases/r173/position.h"
 #include "releases/r161_177/eval_terms.h"
-#include "tests/eval_mirror.h"
-#include "tests/random_games.h"
+#include "eval_mirror.h"
+#include "random_games.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "core/ini_table.h"
 #include "platform/output.h"
 #include "releases/r185/config.h"
+#include "temp_dir.h"
 
 namespace r161_185 = vesk::r161_185;
 
@@ -28,17 +29,10 @@ namespace {
 class R185Ini : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_dir_ = fs::current_path();
-    std::string tmpl = (fs::temp_directory_path() / "vesk-r185-ini-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-    fs::current_path(dir_);
+    tmp_.enter();
     r185::set_ini_defaults();
   }
   void TearDown() override {
-    fs::current_path(old_dir_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
     r185::set_ini_defaults();
   }
   static void write_file(const std::string& name, const std::string& text) {
@@ -52,7 +46,8 @@ class R185Ini : public ::testing::Test {
     EXPECT_EQ(cap.err, "");
     return cap.out;
   }
-  fs::path old_dir_, dir_;
+  vesk::testing::temp_dir tmp_{"vesk-r185-ini"};
+  fs::path dir_ = tmp_.path();
 };
 
 using getter = std::function<double(const r161_185::ini_weights&)>;

@@ -15,6 +15,7 @@
 #include "platform/output.h"
 #include "releases/r177/config.h"
 #include "releases/r185/config.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 namespace vp = vesk::platform;
@@ -25,17 +26,10 @@ namespace {
 class R177Ini : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_dir_ = fs::current_path();
-    std::string tmpl = (fs::temp_directory_path() / "vesk-r177-ini-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-    fs::current_path(dir_);
+    tmp_.enter();
     r::set_ini_defaults();
   }
   void TearDown() override {
-    fs::current_path(old_dir_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
     r::set_ini_defaults();
   }
   static void write_file(const std::string& text) { std::ofstream("Vesk.ini", std::ios::binary) << text; }
@@ -47,7 +41,8 @@ class R177Ini : public ::testing::Test {
     EXPECT_EQ(cap.err, "");
     return cap.out;
   }
-  fs::path old_dir_, dir_;
+  vesk::testing::temp_dir tmp_{"vesk-r177-ini"};
+  fs::path dir_ = tmp_.path();
 };
 
 using getter = std::function<double(const r::ini_weights&)>;

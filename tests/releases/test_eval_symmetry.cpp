@@ -58,8 +58,8 @@
 #include "releases/r200/eval.h"
 #include "releases/r200/hash_table.h"
 #include "releases/r200/material.h"
-#include "tests/eval_mirror.h"
-#include "tests/random_games.h"
+#include "eval_mirror.h"
+#include "random_games.h"
 
 namespace core = vesk::core;
 using core::i32;

@@ -13,7 +13,7 @@
 #include "platform/output.h"
 #include "releases/r177/binding.h"
 #include "releases/r185/binding.h"
-#include "tests/console_engines.h"
+#include "console_engines.h"
 #include "releases/r161_185/notation.h"
 #include "releases/r161_194a/notation.h"
 

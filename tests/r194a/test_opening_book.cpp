@@ -22,6 +22,7 @@
 #include "releases/r200/chess.h"
 #include "releases/r200/config.h"
 #include "releases/r200/opening_book.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 namespace vp = vesk::platform;
@@ -92,20 +93,13 @@ class Book : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { vesk::core::init_masks(); }
   void SetUp() override {
-    old_dir_ = fs::current_path();
-    std::string tmpl = (fs::temp_directory_path() / "vesk-book-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-    fs::current_path(dir_);
+    tmp_.enter();
     r200::reset_ini_settings();
     engine = std::make_unique<r200::chess>();
     ASSERT_TRUE(engine->pos->set_board(vesk::core::start_fen));
   }
   void TearDown() override {
     engine.reset();
-    fs::current_path(old_dir_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
     r200::reset_ini_settings();
   }
 
@@ -145,7 +139,8 @@ class Book : public ::testing::Test {
     return m;
   }
 
-  fs::path old_dir_, dir_;
+  vesk::testing::temp_dir tmp_{"vesk-book"};
+  fs::path dir_ = tmp_.path();
   std::unique_ptr<r200::chess> engine;
 };
 
@@ -380,10 +375,8 @@ TEST(BookLegality, BothPositionFormsRunTheLookupForLegalMovesOnly) {
 // The book file of 1.94a (and 1.73 to 1.85): a name that is no regular file,
 // or a file larger than any book the builder writes, is a missing book.
 TEST(R194aBookFileNames, NoRegularFileOrOversizedIsMissingAndTheLoadedBookStays) {
-  const fs::path old_dir = fs::current_path();
-  std::string tmpl = (fs::temp_directory_path() / "vesk-bok-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-  fs::current_path(tmpl);
+  vesk::testing::temp_dir tmp("vesk-bok");
+  tmp.enter();
   {
     std::FILE* f = std::fopen("good.bok", "wb");
     ASSERT_NE(f, nullptr);
@@ -421,9 +414,6 @@ TEST(R194aBookFileNames, NoRegularFileOrOversizedIsMissingAndTheLoadedBookStays)
   }
   ::alarm(0);
   delete[] records;
-  fs::current_path(old_dir);
-  std::error_code ec;
-  fs::remove_all(tmpl, ec);
 }
 
 TEST_F(Book, OpenIsDoneOnceAndCloseForgets) {

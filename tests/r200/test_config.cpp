@@ -14,6 +14,7 @@
 #include "platform/output.h"
 #include "releases/r194a/config.h"
 #include "releases/r200/config.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 namespace vp = vesk::platform;
@@ -25,17 +26,10 @@ namespace {
 class Config : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_dir_ = fs::current_path();
-    std::string tmpl = (fs::temp_directory_path() / "vesk-config-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-    fs::current_path(dir_);
+    tmp_.enter();
     r200::reset_ini_settings();
   }
   void TearDown() override {
-    fs::current_path(old_dir_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
     r200::reset_ini_settings();
   }
   static void write_file(const std::string& name, const std::string& text) {
@@ -49,7 +43,8 @@ class Config : public ::testing::Test {
     EXPECT_EQ(cap.err, "");
     return cap.out;
   }
-  fs::path old_dir_, dir_;
+  vesk::testing::temp_dir tmp_{"vesk-config"};
+  fs::path dir_ = tmp_.path();
 };
 
 TEST_F(Config, HashSizeLines) {

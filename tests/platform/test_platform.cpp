@@ -20,6 +20,7 @@
 #include "protocol/line_io.h"
 #include "platform/platform.h"
 #include "protocol/epd.h"
+#include "temp_dir.h"
 
 namespace vp = vesk::platform;
 
@@ -258,9 +259,6 @@ int in_child_within_seconds(const std::function<bool()>& fn, unsigned seconds = 
 class PlatformFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "vesk-files-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl + "/";
     std::FILE* f = std::fopen((dir_ + "plain").c_str(), "w");
     ASSERT_NE(f, nullptr);
     std::fputs("one line\n", f);
@@ -272,11 +270,8 @@ class PlatformFiles : public ::testing::Test {
     ASSERT_EQ(::symlink("plain", (dir_ + "link-to-plain").c_str()), 0);
     ASSERT_EQ(::symlink("nothing-here", (dir_ + "dangling").c_str()), 0);
   }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  std::string dir_;
+  vesk::testing::temp_dir tmp_{"vesk-files"};
+  std::string dir_ = tmp_.path() + "/";
 };
 
 TEST_F(PlatformFiles, OnlyRegularFilesOpenAndNothingBlocks) {
