@@ -5,8 +5,11 @@
 // castling, not en passant), by the pieces pinned to the king and the
 // squares the enemy attacks.  The counts are those of making every move.
 #pragma once
+#include <cinttypes>
+#include <string>
 #include <cstdint>
 
+#include "platform/output.h"
 #include "core/attacks.h"
 #include "core/board_ops.h"
 
@@ -84,21 +87,53 @@ void perft_walk(W& w, int depth, int ply, Count& count) {
 // capture (en passant included), take en passant, promote and castle.
 struct perft_tally {
   std::uint64_t moves, captures, en_passant, promotions, castles;
+
+  // One more legal move: a king moving two files is a castling.
+  void add(const move_parts& f, bool took_en_passant) {
+    ++moves;
+    captures += f.captured != 0;
+    en_passant += took_en_passant;
+    promotions += f.promotion != 0;
+    castles += f.piece == king && (f.to - f.from == 2 || f.from - f.to == 2);
+  }
 };
 template <class W>
 perft_tally perft_tally_below(W& w, int depth, int ply) {
   perft_tally t{};
   const int last = ply + depth - 1;
   auto count = [&t, last](int at, u32, const move_parts& f, bool en_passant) {
-    if (at != last) return;
-    ++t.moves;
-    t.captures += f.captured != 0;
-    t.en_passant += en_passant;
-    t.promotions += f.promotion != 0;
-    t.castles += f.piece == king && (f.to - f.from == 2 || f.from - f.to == 2);
+    if (at == last) t.add(f, en_passant);
   };
   perft_walk(w, depth, ply, count);
   return t;
+}
+
+// The counters of a perft command: the moves of every ply by kind, and the
+// depth of the last command.  Releases index them from 0 (2.00) or from 1
+// (1.61 to 1.85: by the ply after the move).
+struct perft_counters {
+  static constexpr int plies = 10;
+  perft_tally at[plies];
+  int depth;
+  void clear() { *this = perft_counters{}; }
+};
+
+// The table of a perft command for depths 1 .. c.depth: with the heading and
+// a column a kind of move (by_kind), else the moves alone; depth d is
+// counter d - 1 + first.
+inline std::string perft_table(const perft_counters& c, int first, bool by_kind) {
+  std::string s;
+  if (by_kind) s = "depth          moves   captures en_passant  promotion     castle\n";
+  for (int d = 1; d <= c.depth && d - 1 + first < perft_counters::plies; ++d) {
+    const perft_tally& t = c.at[d - 1 + first];
+    if (by_kind)
+      s += platform::format("perft(%d): %10" PRIu64 " %10" PRIu64 " %10" PRIu64 " %10" PRIu64
+                            " %10" PRIu64 "\n",
+                            d, t.moves, t.captures, t.en_passant, t.promotions, t.castles);
+    else
+      s += platform::format("perft(%d): %" PRIu64 "\n", d, t.moves);
+  }
+  return s;
 }
 
 // The leaves alone (1 for depth 0).

@@ -41,9 +41,7 @@ class r200_perft_board : public perft_board {
     reset_perft_state();
     perft_state().depth = depth;
     engine_->perft_walk(engine_->pos, depth, 0);
-    const perft_counters& c = perft_state();
-    const int i = depth - 1;
-    return {c.moves[i], c.captures[i], c.en_passant[i], c.promotion[i], c.castle[i]};
+    return perft_state().at[depth - 1];
   }
   std::uint64_t leaves(int depth) override { return tally(depth).moves; }
   int max_depth() const override { return r200::perft_max_depth; }

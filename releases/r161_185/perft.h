@@ -16,17 +16,8 @@ namespace vesk::r161_185 {
 
 // By the ply after the move (1 .. 9; entry 0 stays 0), and the depth of the
 // last command.
-inline constexpr int perft_counter_size = 10;
-
-struct perft_counters {
-  std::uint64_t moves[perft_counter_size];
-  std::uint64_t captures[perft_counter_size];
-  std::uint64_t en_passant[perft_counter_size];
-  std::uint64_t promotions[perft_counter_size];
-  std::uint64_t castles[perft_counter_size];
-  int depth;
-  void clear() { *this = perft_counters{}; }
-};
+using core::perft_counters;
+inline constexpr int perft_counter_size = perft_counters::plies;
 
 // Adds the legal moves of the position, `depth` plies deep, to the
 // counters; the moves of the root count at index 1.  Depths beyond the
@@ -38,12 +29,7 @@ void perft_walk(E& e, P& p, int depth, perft_counters& c) {
   e.stack->reset_stack();
   typename binding<P>::perft_walker w{p, *e.stack};
   auto count = [&c](int at, u32, const core::move_parts& f, bool en_passant) {
-    const int i = at + 1;
-    ++c.moves[i];
-    if (f.captured) ++c.captures[i];
-    if (en_passant) ++c.en_passant[i];
-    if (f.promotion) ++c.promotions[i];
-    if (f.piece == core::king && (f.to - f.from == 2 || f.from - f.to == 2)) ++c.castles[i];
+    c.at[at + 1].add(f, en_passant);
   };
   core::perft_walk(w, depth, 0, count);
   e.stack->reset_stack();
@@ -51,18 +37,7 @@ void perft_walk(E& e, P& p, int depth, perft_counters& c) {
 
 // The table of the counters for depths 1 to c.depth.
 inline std::string perft_table(const perft_counters& c, const perft_rules& r) {
-  std::string s;
-  if (r.by_kind) s = "depth          moves   captures en_passant  promotion     castle\n";
-  for (int d = 1; d <= c.depth && d < perft_counter_size; ++d) {
-    if (r.by_kind)
-      s += platform::format("perft(%d): %10" PRIu64 " %10" PRIu64 " %10" PRIu64 " %10" PRIu64
-                            " %10" PRIu64 "\n",
-                            d, c.moves[d], c.captures[d], c.en_passant[d], c.promotions[d],
-                            c.castles[d]);
-    else
-      s += platform::format("perft(%d): %" PRIu64 "\n", d, c.moves[d]);
-  }
-  return s;
+  return core::perft_table(c, 1, r.by_kind);
 }
 
 // perft n: a depth outside the release's range is refused with a message

@@ -8,6 +8,8 @@
 #include "releases/r194a/hash_table.h"
 #include "releases/r194a/material.h"
 #include "releases/r194a/search.h"
+#include "releases/r194a/shell.h"
+#include "releases/r194a_200/bench.h"
 
 namespace vesk::r194a {
 
@@ -154,31 +156,25 @@ move_word iterate(chess& engine) {
 // ------------------------------------------------------------ benchmark
 
 core::bench_result bench_search(const char* fen, int depth) {
-  return core::quiet_bench([&] {
-    chess engine;
-    reset_hash_tables();
-    set_hash_size(16);
-    hash_tables.clear_hash();
-    hash_tables.clear_pawn_hash();
-    init_win_table();
-    alloc_win_table(512);
-    pawn_info = pawn_info_record{};
-    reset_all_search_vars();
-    search_vars.report = core::report_mode::uci;
-    reset_search_state(engine);
-    const i32 saved_misses = book_misses;
-    book_misses = 3;  // no book
-    set_position(engine, fen);
-    search_vars.limits.fixed_depth = 1;
-    search_vars.limits.depth_limit = depth;
-    iterate(engine);
-    core::bench_result r;
-    r.nodes = search_vars.nodes;
-    r.best = engine.pv[0][0] ? move_text(engine.pv[0][0]) : "0000";
-    r.score = search_vars.result.score;
-    book_misses = saved_misses;
-    return r;
-  });
+  const i32 saved_misses = book_misses;
+  const core::bench_result r = r194a_200::fixed_depth_search<r194a_shell>(
+      fen, depth,
+      [](chess& engine) {
+        reset_hash_tables();
+        set_hash_size(16);
+        hash_tables.clear_hash();
+        hash_tables.clear_pawn_hash();
+        init_win_table();
+        alloc_win_table(512);
+        pawn_info = pawn_info_record{};
+        reset_all_search_vars();
+        search_vars.report = core::report_mode::uci;
+        reset_search_state(engine);
+        book_misses = 3;  // no book
+      },
+      [](chess& engine) { return engine.pv[0][0]; });
+  book_misses = saved_misses;
+  return r;
 }
 
 }  // namespace vesk::r194a

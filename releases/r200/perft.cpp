@@ -39,7 +39,7 @@ struct walker {
 }  // namespace
 
 perft_counters& perft_state() { return g_perft; }
-void reset_perft_state() { std::memset(&g_perft, 0, sizeof g_perft); }
+void reset_perft_state() { g_perft.clear(); }
 
 void chess::perft_walk(position* p, int depth, int ply) {
   if (depth <= 0 || ply < 0 || ply >= perft_max_depth) return;
@@ -47,27 +47,12 @@ void chess::perft_walk(position* p, int depth, int ply) {
   walker w{*p, *tables, {}, {}};
   perft_counters& c = g_perft;
   auto count = [&c](int at, u32, const core::move_parts& f, bool en_passant) {
-    ++c.moves[at];
-    if (f.captured) ++c.captures[at];
-    if (en_passant) ++c.en_passant[at];
-    if (f.promotion) ++c.promotion[at];
-    if (f.piece == king && ((f.from & 7) - (f.to & 7) == 2 || (f.to & 7) - (f.from & 7) == 2))
-      ++c.castle[at];
+    c.at[at].add(f, en_passant);
   };
   core::perft_walk(w, depth, ply, count);
 }
 
-std::string perft_table() {
-  std::string s = "depth          moves   captures en_passant  promotion     castle\n";
-  for (int d = 1; d <= g_perft.depth && d <= perft_max_depth; ++d) {
-    const int i = d - 1;
-    s += platform::format("perft(%d): %10" PRIu64 " %10" PRIu64 " %10" PRIu64 " %10" PRIu64
-                          " %10" PRIu64 "\n",
-                          d, g_perft.moves[i], g_perft.captures[i], g_perft.en_passant[i],
-                          g_perft.promotion[i], g_perft.castle[i]);
-  }
-  return s;
-}
+std::string perft_table() { return core::perft_table(g_perft, 0, true); }
 
 void perft_report() { platform::write_out(perft_table()); }
 

@@ -3,18 +3,14 @@
 #include <cstdint>
 #include <string>
 
+#include "core/perft_walk.h"
+
 namespace vesk::r200 {
 
-inline constexpr int perft_max_depth = 10;
+inline constexpr int perft_max_depth = core::perft_counters::plies;
 
-struct perft_counters {
-  std::uint64_t moves[perft_max_depth];
-  std::uint64_t captures[perft_max_depth];
-  std::uint64_t en_passant[perft_max_depth];
-  std::uint64_t promotion[perft_max_depth];
-  std::uint64_t castle[perft_max_depth];
-  int depth;  // the depth of the last command, for the report
-};
+// By the ply of the move (depth d at d - 1), and the depth of the last command.
+using core::perft_counters;
 
 perft_counters& perft_state();
 void reset_perft_state();

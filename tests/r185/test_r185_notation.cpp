@@ -341,8 +341,8 @@ TYPED_TEST(R185MoveText, PerftPrintsItsTable) {
     EXPECT_TRUE(this->e_->perft(3));
     EXPECT_EQ(cap.out, table) << "run " << run;
   }
-  EXPECT_EQ(this->e_->perft_counts.moves[0], 0u);
-  EXPECT_EQ(this->e_->perft_counts.moves[4], 0u);
+  EXPECT_EQ(this->e_->perft_counts.at[0].moves, 0u);
+  EXPECT_EQ(this->e_->perft_counts.at[4].moves, 0u);
   EXPECT_EQ(this->e_->pos->fen(), r161_185::rules_177_185.pgn.start_fen);
   EXPECT_EQ(this->e_->pos->ply, 0u);
 

@@ -610,8 +610,8 @@ TEST(Perft, CountsOnlyWhatMakeMoveTakes) {
   engine.pos->ply = history_limit - 1;
   reset_perft_state();
   engine.perft_walk(engine.pos, 2, 0);
-  EXPECT_EQ(perft_state().moves[0], 20u);
-  EXPECT_EQ(perft_state().moves[1], 0u);
+  EXPECT_EQ(perft_state().at[0].moves, 20u);
+  EXPECT_EQ(perft_state().at[1].moves, 0u);
 }
 
 TEST(Perft, EveryNodeKeepsKeysAndUnmakeRestores) {
