@@ -1,4 +1,4 @@
-#include "releases/r194a/book.h"
+#include "releases/r161_194a/book.h"
 
 #include <sys/stat.h>
 

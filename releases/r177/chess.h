@@ -10,7 +10,7 @@
 // moves, success counts -- starts at 0.
 #pragma once
 #include "releases/r177/position.h"
-#include "releases/r185/chess.h"
+#include "releases/r161_185/engine.h"
 
 namespace vesk::r177 {
 

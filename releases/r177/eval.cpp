@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "releases/r185/eval.h"
+#include "releases/r161_185/stage.h"
 
 namespace vesk::r177 {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "releases/r200/piece_values.h"
+#include "releases/r194a_200/piece_values.h"
 #include "core/attacks.h"
 #include "core/board_ops.h"
 #include "core/core_types.h"
@@ -19,8 +19,8 @@ using namespace vesk::r161_194a;
 using namespace vesk::core;
 
 // Piece values and the game phase are those of 2.00.
-using r200::piece_value;
-using r200::phase_of;
+using r194a_200::piece_value;
+using r194a_200::phase_of;
 
 // Undo records: one per half-move made since the set-up.  Moves are refused
 // well before the history is full, so a search from a long game still fits.

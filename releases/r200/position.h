@@ -1,7 +1,7 @@
 // The board of release 2.00.
 #pragma once
 #include "releases/r200/move.h"
-#include "releases/r200/piece_values.h"
+#include "releases/r194a_200/piece_values.h"
 #include "core/attacks.h"
 #include "core/board_ops.h"
 #include "core/core_types.h"
@@ -11,6 +11,8 @@
 namespace vesk::r200 {
 
 using namespace vesk::core;
+using r194a_200::phase_of;
+using r194a_200::piece_value;
 
 // Key history capacity; moves are refused well before it is reached.
 inline constexpr int history_capacity = 2048;

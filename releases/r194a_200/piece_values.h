@@ -1,9 +1,8 @@
-// Piece values and game-phase bands of release 2.00, which release 1.94a
-// uses as well.
+// Piece values and game-phase bands of releases 2.00 and 1.94a.
 #pragma once
 #include "core/bits.h"
 
-namespace vesk::r200 {
+namespace vesk::r194a_200 {
 
 using core::i32;
 using core::u32;
@@ -16,4 +15,4 @@ inline u32 phase_of(i32 material_sum) {
   return material_sum < 3801 ? 2 : material_sum < 5801 ? 1 : 0;
 }
 
-}  // namespace vesk::r200
+}  // namespace vesk::r194a_200
