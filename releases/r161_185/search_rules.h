@@ -30,6 +30,21 @@ enum class poll_form {
   poll_input,
 };
 
+// The order scores of 1.73 to 1.85: the hash move, the killers, the
+// legality rating, the root's principal-variation bonus and the king
+// capture of the quiescence search.
+inline constexpr core::order_scores order_scores_173_185{.hash_move = 2000000,
+                                                         .first_killer = 500025,
+                                                         .second_killer = 500000,
+                                                         .illegal = -50000,
+                                                         .tactical = 50000,
+                                                         .pawn_move = 25000,
+                                                         .other = 0,
+                                                         .pv_bonus = 2000000,
+                                                         .pv_mark = 1000000,
+                                                         .underpromotion = 50,
+                                                         .king_capture = -2000000};
+
 struct search_rules {
   // Depths in sixteenths of a ply (first_iteration 24: the iterations are
   // 24, 40, 56, ...), the scores, extensions and order scores.

@@ -71,17 +71,7 @@ struct vesk::r161_185::binding<vesk::r185::position> {
             // A mate score opens the failing side at once: widened by 200 a
             // pass it would take some 150 passes, more than the 64 a search has.
             .aspiration = {.window = 200, .widen = 200, .tries = 99, .open_above = 29746},
-            .order = {.hash_move = 2000000,
-                      .first_killer = 500025,
-                      .second_killer = 500000,
-                      .illegal = -50000,
-                      .tactical = 50000,
-                      .pawn_move = 25000,
-                      .other = 0,
-                      .pv_bonus = 2000000,
-                      .pv_mark = 1000000,
-                      .underpromotion = 50,
-                      .king_capture = -2000000}},
+            .order = order_scores_173_185},
       .stop_on_entry = -77777,
       .stop_on_unwind = 77777,
       .root_stopped = 77777,
