@@ -43,15 +43,18 @@ inline u64 pinned_pieces(const P& p, int us) {
 //   bool may_count_unmade() const      false when make would refuse moves for
 //                                      want of room, so every move must be made
 // count(ply, m, fields, en_passant) is called for every legal move at every ply
-// from `ply` to ply + depth - 1.
+// from `ply` to ply + depth - 1.  With make_every_leaf the moves of the last
+// ply are made and taken back too (the counts are the same; the board's own
+// speed is what it measures).
 template <class W, class Count>
-void perft_walk(W& w, int depth, int ply, Count& count) {
+void perft_walk(W& w, int depth, int ply, Count& count, bool make_every_leaf = false) {
   if (depth <= 0) return;
   auto& p = w.pos;
   const int n = w.generate(ply);
   const int us = static_cast<int>(p.side);
   const int them = opponent(us);
-  if (depth == 1 && w.may_count_unmade() && !is_attacked(p, p.king_square[us], them)) {
+  if (depth == 1 && !make_every_leaf && w.may_count_unmade() &&
+      !is_attacked(p, p.king_square[us], them)) {
     const int k = p.king_square[us];
     const u64 pinned = pinned_pieces(p, us);
     for (int i = 0; i < n; ++i) {
@@ -77,7 +80,7 @@ void perft_walk(W& w, int depth, int ply, Count& count) {
     const bool ep = takes_en_passant(p, f);
     if (!w.make(ply, m)) continue;
     count(ply, m, f, ep);
-    perft_walk(w, depth - 1, ply + 1, count);
+    perft_walk(w, depth - 1, ply + 1, count, make_every_leaf);
     w.unmake(ply);
   }
 }
@@ -98,13 +101,13 @@ struct perft_tally {
   }
 };
 template <class W>
-perft_tally perft_tally_below(W& w, int depth, int ply) {
+perft_tally perft_tally_below(W& w, int depth, int ply, bool make_every_leaf = false) {
   perft_tally t{};
   const int last = ply + depth - 1;
   auto count = [&t, last](int at, u32, const move_parts& f, bool en_passant) {
     if (at == last) t.add(f, en_passant);
   };
-  perft_walk(w, depth, ply, count);
+  perft_walk(w, depth, ply, count, make_every_leaf);
   return t;
 }
 
@@ -138,12 +141,12 @@ inline std::string perft_table(const perft_counters& c, int first, bool by_kind)
 
 // The leaves alone (1 for depth 0).
 template <class W>
-std::uint64_t perft_leaves(W& w, int depth, int ply) {
+std::uint64_t perft_leaves(W& w, int depth, int ply, bool make_every_leaf = false) {
   if (depth <= 0) return 1;
   std::uint64_t leaves = 0;
   const int last = ply + depth - 1;
   auto count = [&leaves, last](int at, u32, const move_parts&, bool) { leaves += at == last; };
-  perft_walk(w, depth, ply, count);
+  perft_walk(w, depth, ply, count, make_every_leaf);
   return leaves;
 }
 

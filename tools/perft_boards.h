@@ -27,8 +27,9 @@ class perft_board {
   virtual bool set(const char* fen) = 0;
   // The moves `depth` plies below the position, by kind (1 <= depth <= max_depth()).
   virtual core::perft_tally tally(int depth) = 0;
-  // The same, leaves only, as fast as the board counts.
-  virtual std::uint64_t leaves(int depth) = 0;
+  // The same, leaves only, as fast as the board counts; with
+  // make_every_leaf every move of the last ply is made and taken back too.
+  virtual std::uint64_t leaves(int depth, bool make_every_leaf) = 0;
   virtual int max_depth() const = 0;
 };
 
@@ -43,7 +44,12 @@ class r200_perft_board : public perft_board {
     engine_->perft_walk(engine_->pos, depth, 0);
     return perft_state().at[depth - 1];
   }
-  std::uint64_t leaves(int depth) override { return tally(depth).moves; }
+  std::uint64_t leaves(int depth, bool make_every_leaf) override {
+    using namespace r200;
+    reset_perft_state();
+    engine_->perft_walk(engine_->pos, depth, 0, make_every_leaf);
+    return perft_state().at[depth - 1].moves;
+  }
   int max_depth() const override { return r200::perft_max_depth; }
 
  private:
@@ -61,9 +67,9 @@ class stack_perft_board : public perft_board {
     engine_->stack->reset_stack();
     return Walk::tally(*engine_->pos, *engine_->stack, depth, 0);
   }
-  std::uint64_t leaves(int depth) override {
+  std::uint64_t leaves(int depth, bool make_every_leaf) override {
     engine_->stack->reset_stack();
-    return Walk::count(*engine_->pos, *engine_->stack, depth, 0);
+    return Walk::count(*engine_->pos, *engine_->stack, depth, 0, make_every_leaf);
   }
   int max_depth() const override { return r161_194a::stack_plies - 2; }
 
@@ -92,9 +98,9 @@ struct walk_173 {
     return core::perft_tally_below(w, depth, ply);
   }
   static std::uint64_t count(r173::position& pos, r161_194a::move_stack& stack, int depth,
-                             int ply) {
+                             int ply, bool make_every_leaf) {
     r173::stack_walker w{pos, stack};
-    return core::perft_leaves(w, depth, ply);
+    return core::perft_leaves(w, depth, ply, make_every_leaf);
   }
 };
 
@@ -107,9 +113,9 @@ class r161_perft_board : public perft_board {
     stack_->reset_stack();
     return r161::perft_tally(*pos_, *stack_, depth, 0);
   }
-  std::uint64_t leaves(int depth) override {
+  std::uint64_t leaves(int depth, bool make_every_leaf) override {
     stack_->reset_stack();
-    return r161::perft_count(*pos_, *stack_, depth, 0);
+    return r161::perft_count(*pos_, *stack_, depth, 0, make_every_leaf);
   }
   int max_depth() const override { return r161_194a::stack_plies - 2; }
 

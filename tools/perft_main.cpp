@@ -3,8 +3,9 @@
 //
 //   vesk_perft [--release R] "FEN" DEPTH   the perft table of the position
 //   vesk_perft [--release R] --bench       leaves per second on two standard positions
+//   vesk_perft [--release R] --bench --full   the same with every leaf made and taken back
 //
-// R is 200 (the default), 194a, 185, 177 or 161.  The table gives, for each depth
+// R is 200 (the default), 194a, 185, 177, 173 or 161.  The table gives, for each depth
 // from 1 to DEPTH, the moves at that depth and how many of them capture,
 // take en passant, promote and castle.
 #include <cstdlib>
@@ -24,7 +25,8 @@ using vesk::platform::out_printf;
 int usage(const char* program) {
   std::string names;
   for (const char* r : vesk::tools::perft_releases) names += names.empty() ? r : std::string("|") + r;
-  err_printf("usage: %s [--release %s] \"FEN\" DEPTH | --bench\n", program, names.c_str());
+  err_printf("usage: %s [--release %s] \"FEN\" DEPTH | --bench [--full]\n", program,
+             names.c_str());
   return 2;
 }
 
@@ -53,10 +55,12 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<vesk::tools::perft_board> board = vesk::tools::perft_board_for(release);
   if (!board) return usage(argv[0]);
-  if (arg + 1 == argc && std::strcmp(argv[arg], "--bench") == 0) {
-    return run_perft_bench([&board](const char* fen, int depth) {
+  if (arg < argc && std::strcmp(argv[arg], "--bench") == 0) {
+    const bool full = arg + 2 == argc && std::strcmp(argv[arg + 1], "--full") == 0;
+    if (arg + 1 != argc && !full) return usage(argv[0]);
+    return run_perft_bench([&board, full](const char* fen, int depth) {
       board->set(fen);
-      return board->leaves(depth);
+      return board->leaves(depth, full);
     });
   }
   if (arg + 2 != argc) return usage(argv[0]);

@@ -16,8 +16,10 @@ using r161_194a::move_stack;
 
 // Legal move sequences `depth` plies deep below the position (1 for depth
 // 0), generated at `ply` of the stack and deeper.
-inline std::uint64_t perft_count(position& pos, move_stack& stack, int depth, int ply) {
-  return r161_173::perft_count<r161_173::walk_moves::made>(pos, stack, depth, ply);
+inline std::uint64_t perft_count(position& pos, move_stack& stack, int depth, int ply,
+                                 bool make_every_leaf = false) {
+  return r161_173::perft_count<r161_173::walk_moves::made>(pos, stack, depth, ply,
+                                                            make_every_leaf);
 }
 
 // The same by kind of move at the last ply.

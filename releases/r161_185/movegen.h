@@ -31,9 +31,10 @@ struct stack_walker : r161_194a::stack_walker<P> {
 // Legal move sequences `depth` plies deep below the position (1 for depth
 // 0), generated at `ply` of the stack and deeper.
 template <class P>
-std::uint64_t perft_count(P& pos, move_stack& stack, int depth, int ply) {
+std::uint64_t perft_count(P& pos, move_stack& stack, int depth, int ply,
+                          bool make_every_leaf = false) {
   typename binding<P>::perft_walker w{pos, stack};
-  return core::perft_leaves(w, depth, ply);
+  return core::perft_leaves(w, depth, ply, make_every_leaf);
 }
 
 // The same by kind of move at the last ply.

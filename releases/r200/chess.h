@@ -31,7 +31,7 @@ class chess {
   bool check_game_end();
 
   // Perft: counts below the position, then the report.
-  void perft_walk(position* p, int depth, int ply);
+  void perft_walk(position* p, int depth, int ply, bool make_every_leaf = false);
   // The whole "perft N" command: refuses depths outside 1..10.
   void perft(int depth);
 

@@ -41,7 +41,7 @@ struct walker {
 perft_counters& perft_state() { return g_perft; }
 void reset_perft_state() { g_perft.clear(); }
 
-void chess::perft_walk(position* p, int depth, int ply) {
+void chess::perft_walk(position* p, int depth, int ply, bool make_every_leaf) {
   if (depth <= 0 || ply < 0 || ply >= perft_max_depth) return;
   if (depth > perft_max_depth - ply) depth = perft_max_depth - ply;
   walker w{*p, *tables, {}, {}};
@@ -49,7 +49,7 @@ void chess::perft_walk(position* p, int depth, int ply) {
   auto count = [&c](int at, u32, const core::move_parts& f, bool en_passant) {
     c.at[at].add(f, en_passant);
   };
-  core::perft_walk(w, depth, ply, count);
+  core::perft_walk(w, depth, ply, count, make_every_leaf);
 }
 
 std::string perft_table() { return core::perft_table(g_perft, 0, true); }
