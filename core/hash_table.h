@@ -30,6 +30,7 @@
 #include <cstring>
 
 #include "core/bits.h"
+#include "platform/memory.h"
 
 namespace vesk::core {
 
@@ -116,10 +117,10 @@ inline constexpr hash_layout compute_hash_layout(long long megabytes, u32 pawn_e
   return tier_layout(mb, static_cast<u64>(mb) * 1048576ULL, 16, 1u << bit_length(pawn_entries_per_mb));
 }
 
-// What every table allocation goes through: calloc, which tests replace to
-// make an allocation fail.
-inline void* (*hash_table_calloc)(std::size_t count, std::size_t size) =
-    [](std::size_t count, std::size_t size) -> void* { return std::calloc(count, size); };
+// What every table allocation goes through: zeroed memory on huge pages
+// where the system gives them (platform/memory.h), which tests replace to
+// make an allocation fail.  Blocks are freed with platform::free_table.
+inline void* (*hash_table_calloc)(std::size_t count, std::size_t size) = &platform::alloc_table;
 
 namespace hash_traits_detail {
 template <class T>
@@ -205,7 +206,7 @@ class basic_hash_table {
   }
 
   // Allocates the four tables for the current sizes (releasing earlier
-  // ones), then clears them.  false when an allocation failed (no tables).
+  // ones), which come zeroed.  false when an allocation failed (no tables).
   bool alloc_hash() {
     free_tables();
     if (tier1_size == 0 || tier2_size == 0 || pawn_size == 0) return false;
@@ -217,8 +218,6 @@ class basic_hash_table {
       free_tables();
       return false;
     }
-    clear_tiers();
-    clear_pawn_hash();
     return true;
   }
 
@@ -233,10 +232,10 @@ class basic_hash_table {
     auto* p0 = static_cast<pawn_entry*>(hash_table_calloc(l.pawn_size, sizeof(pawn_entry)));
     auto* p1 = static_cast<pawn_entry*>(hash_table_calloc(l.pawn_size, sizeof(pawn_entry)));
     if (!t1 || !t2 || !p0 || !p1) {
-      std::free(t1);
-      std::free(t2);
-      std::free(p0);
-      std::free(p1);
+      platform::free_table(t1);
+      platform::free_table(t2);
+      platform::free_table(p0);
+      platform::free_table(p1);
       return false;
     }
     free_tables();
@@ -303,10 +302,10 @@ class basic_hash_table {
     pawn_mask = pawn_size ? pawn_size - 1 : 0;
   }
   void free_tables() {
-    std::free(tier1);
-    std::free(tier2);
-    std::free(pawn_table[0]);
-    std::free(pawn_table[1]);
+    platform::free_table(tier1);
+    platform::free_table(tier2);
+    platform::free_table(pawn_table[0]);
+    platform::free_table(pawn_table[1]);
     tier1 = tier2 = nullptr;
     pawn_table[0] = pawn_table[1] = nullptr;
   }

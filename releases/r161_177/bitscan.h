@@ -1,6 +1,8 @@
 // Bit scans of releases 1.61 to 1.77: the lowest or highest set square of a
-// bitboard, -1 for an empty set, read from two 65,536-entry tables of
-// 16-bit chunks.
+// bitboard, -1 for an empty set.  The scans are single instructions where
+// the processor has them (the compiler's bit-scan builtins); the two
+// 65,536-entry tables of 16-bit chunks these releases keep give the same
+// answers and are what the tests hold the scans to.
 //
 // Not to be confused with core::first_bit of the newer releases, which takes
 // a pointer and answers 99 for an empty set.  These take the bitboard by
@@ -24,26 +26,10 @@ extern const std::array<signed char, 65536> first_bit_table;
 extern const std::array<signed char, 65536> last_bit_table;
 
 // Lowest set square of b (a8 = 0), -1 when b is empty.
-inline i16 first_bit(u64 b) {
-  const unsigned c0 = static_cast<unsigned>(b & 0xFFFF);
-  if (c0) return first_bit_table[c0];
-  const unsigned c1 = static_cast<unsigned>((b >> 16) & 0xFFFF);
-  if (c1) return static_cast<i16>(first_bit_table[c1] + 16);
-  const unsigned c2 = static_cast<unsigned>((b >> 32) & 0xFFFF);
-  if (c2) return static_cast<i16>(first_bit_table[c2] + 32);
-  return static_cast<i16>(first_bit_table[static_cast<unsigned>(b >> 48)] + 48);
-}
+inline i16 first_bit(u64 b) { return b ? static_cast<i16>(__builtin_ctzll(b)) : i16{-1}; }
 
 // Highest set square of b (h1 = 63), -1 when b is empty.
-inline i16 last_bit(u64 b) {
-  const unsigned c3 = static_cast<unsigned>(b >> 48);
-  if (c3) return static_cast<i16>(last_bit_table[c3] + 48);
-  const unsigned c2 = static_cast<unsigned>((b >> 32) & 0xFFFF);
-  if (c2) return static_cast<i16>(last_bit_table[c2] + 32);
-  const unsigned c1 = static_cast<unsigned>((b >> 16) & 0xFFFF);
-  if (c1) return static_cast<i16>(last_bit_table[c1] + 16);
-  return last_bit_table[static_cast<unsigned>(b & 0xFFFF)];
-}
+inline i16 last_bit(u64 b) { return b ? static_cast<i16>(63 - __builtin_clzll(b)) : i16{-1}; }
 
 // The scans of the newer releases take a pointer: never these.
 int first_bit(const u64*) = delete;
