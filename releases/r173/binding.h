@@ -28,10 +28,9 @@ namespace vesk::r173 {
 
 // Move text and perft over the flags-byte word; game end and "save" as
 // 1.85's, with its loss on time (play.h) tested after the draws.
-inline constexpr r161_185::release_rules rules{r161_173::play_rules_173,
-                                              r161_185::rules_177_185.game_end,
-                                              r161_173::perft_rules_173,
-                                              r161_185::rules_177_185.pgn};
+inline constexpr r161_185::release_rules rules{
+    r161_173::play_rules_173, r161_185::rules_177_185.game_end, r161_173::perft_rules_173,
+    r161_185::rules_177_185.pgn};
 
 inline constexpr r161_185::shell_description description{
     .version = "1.73",

@@ -17,10 +17,10 @@ namespace vesk::r173 {
 using B = r161_185::binding<position>;
 using W = r161_173::flags_word;
 using r161_185::shell_state;
-using r161_185::think_state;
 using r161_185::state_calculating;
 using r161_185::state_pondering;
 using r161_185::state_waiting;
+using r161_185::think_state;
 
 play_state play;
 

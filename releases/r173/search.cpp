@@ -50,6 +50,60 @@ i32 min_i32(i32 a, i32 b) { return a < b ? a : b; }
 
 }  // namespace
 
+// ------------------------------------------------------------ node rules
+
+child_plan plan_child(const move_facts& f) {
+  i32 ext = f.base;
+  if (f.threat) ext += K.extension.mate_threat;
+  if (f.check) ext += K.extension.check;
+  if (f.recapture) ext += recapture_extension;
+  if (f.seventh) ext += seventh_rank_extension;
+  if (f.legal >= 2 && !f.check) ext = 0;
+  if (ext > K.extension.most) ext = K.extension.most;
+  int line = f.best_found ? f.first_line : 1;
+
+  if (ext == 0 && std::abs(f.alpha) < 29745 && f.ply >= 4 && !f.check) {
+    const bool root_edge = (f.ply & 1) ? (f.alpha == f.root_alpha || f.beta == f.root_beta)
+                                       : (f.alpha == -f.root_beta || f.beta == -f.root_alpha);
+    if (root_edge) {
+      if (f.depth < 48 && f.balance + shallow_margin <= f.alpha) {
+        line = 2;
+      } else if (f.depth >= 48 && f.depth < 80 && f.balance + deeper_margin <= f.alpha) {
+        ext = -one_ply;
+        line = 2;
+      }
+    }
+  }
+
+  i32 n = f.depth + ext;
+  if (f.stage != 3 && f.legal >= 7 && n >= 48 && !f.check && line == 0 && ext == 0 && !f.capture) {
+    n -= one_ply;
+    line = 2;
+  }
+  return {n, line};
+}
+
+i32 null_move_reduction(i32 depth, i32 pieces) {
+  if (pieces < 1 || (pieces <= 5 && depth >= 112)) return 0;
+  return depth > (pieces < 3 ? 128 : K.null_move.deep_from) ? K.null_move.deep_reduction
+                                                            : K.null_move.reduction;
+}
+
+window iteration_window(int iteration, i32 last_score) {
+  if (iteration <= 1) return {-K.mate, K.mate};
+  const i32 w = K.aspiration.window;
+  return {max_i32(last_score - w, -K.mate), min_i32(last_score + w, K.mate)};
+}
+
+window widened_window(window w, i32 score) {
+  const core::aspiration_rules& r = K.aspiration;
+  if (score >= w.beta)
+    w.beta = score >= r.open_above ? K.mate : w.beta + r.widen;
+  else if (score <= w.alpha)
+    w.alpha = score <= -r.open_above ? -K.mate : w.alpha - r.widen;
+  return w;
+}
+
 // ------------------------------------------------------------ node
 
 i32 search(chess& e, i32 depth, i32 alpha, i32 beta, int null_ok, int first_line) {
@@ -96,9 +150,8 @@ i32 search(chess& e, i32 depth, i32 alpha, i32 beta, int null_ok, int first_line
   // high cuts the node, one that finds a mate against the side marks a
   // threat.  Not in check, not without pieces, not deep with few pieces.
   const u32 node_in_check = p.in_check;
-  if (null_ok && !node_in_check && pieces >= 1 && !(pieces <= 5 && depth >= 112)) {
-    const i32 r = depth > (pieces < 3 ? 128 : K.null_move.deep_from) ? K.null_move.deep_reduction
-                                                                      : K.null_move.reduction;
+  const i32 r = null_move_reduction(depth, pieces);
+  if (null_ok && !node_in_check && r > 0) {
     const r161_185::node_detail::null_move_undo u = r161_185::node_detail::make_null_move(p);
     const std::uint64_t nodes_before = v.nodes;
     const i32 score = depth - r >= one_ply
@@ -140,7 +193,15 @@ i32 search(chess& e, i32 depth, i32 alpha, i32 beta, int null_ok, int first_line
   i32 best = K.no_score;
   move_word best_move = 0;
   int legal = 0;
-  const i32 root_alpha = e.aspiration_alpha, root_beta = e.aspiration_beta;
+  move_facts f;
+  f.depth = depth;
+  f.ply = ply;
+  f.stage = stage;
+  f.base = base_extension;
+  f.threat = threat != 0;
+  f.first_line = first_line;
+  f.root_alpha = e.aspiration_alpha;
+  f.root_beta = e.aspiration_beta;
   for (int i = first; i < end; ++i) {
     core::pick_best_to(list, i, end);
     const move_word m = st.moves[i].move;
@@ -153,55 +214,25 @@ i32 search(chess& e, i32 depth, i32 alpha, i32 beta, int null_ok, int first_line
     const bool check = core::side_to_move_in_check(p);
     p.in_check = check ? 1 : 0;
 
-    // Extensions: single reply, mate threat, check, an even recapture on
-    // the last capture's square, a pawn reaching the seventh rank in the
-    // endgame; from the second legal move on only a check keeps any.
-    i32 ext = base_extension;
-    if (threat) ext += K.extension.mate_threat;
-    if (check) ext += K.extension.check;
-    if (last_captured && W::capture(m) && to == last_to && capturer == last_capturer)
-      ext += recapture_extension;
-    if (seventh) ext += seventh_rank_extension;
-    if (legal >= 2 && !check) ext = 0;
-    if (ext > K.extension.most) ext = K.extension.most;
-
-    // The window: the full one for the first move, a null window above the
-    // best so far for the others.
-    const bool found = best > K.no_score;
-    const i32 a = found ? max_i32(alpha, best) : alpha;
-    const i32 b = found ? a + 1 : beta;
-    int child_line = found ? first_line : 1;
-
-    // A move that leaves the mover far behind in material, on the root
-    // window's edge, is marked (no late-move reduction below it) and, at
-    // depths of three and four plies, searched a ply less deep.
-    if (ext == 0 && std::abs(a) < 29745 && ply >= 4 && !check) {
-      const bool root_edge = (ply & 1) ? (a == root_alpha || b == root_beta)
-                                       : (a == -root_beta || b == -root_alpha);
-      if (root_edge) {
-        const i32 balance = p.material_evaluation[p.side & 1u] - p.material_evaluation[side];
-        if (depth < 48 && balance + shallow_margin <= a) {
-          child_line = 2;
-        } else if (depth >= 48 && depth < 80 && balance + deeper_margin <= a) {
-          ext = -one_ply;
-          child_line = 2;
-        }
-      }
-    }
-
-    // Late moves: out of the endgame, from the seventh legal move on, a
-    // quiet move off the first line goes a ply less deep.
-    i32 n = depth + ext;
-    if (stage != 3 && legal >= 7 && n >= 48 && !check && child_line == 0 && ext == 0 &&
-        !W::capture(m)) {
-      n -= one_ply;
-      child_line = 2;
-    }
+    f.legal = legal;
+    f.check = check;
+    f.capture = W::capture(m);
+    f.recapture = last_captured && f.capture && to == last_to && capturer == last_capturer;
+    f.seventh = seventh;
+    f.best_found = best > K.no_score;
+    const i32 a = f.best_found ? max_i32(alpha, best) : alpha;
+    const i32 b = f.best_found ? a + 1 : beta;
+    f.alpha = a;
+    f.beta = b;
+    f.balance = p.material_evaluation[p.side & 1u] - p.material_evaluation[side];
+    const child_plan plan = plan_child(f);
+    const i32 n = plan.depth;
+    const int child_line = plan.first_line;
 
     const bool full = n >= one_ply || check;
-    i32 score = full ? -search(e, n - one_ply, -b, -a, 1, child_line)
-                     : -r161_185::qsearch(e, -b, -a);
-    if (!e.stop_flag && found && a < score && score < beta)
+    i32 score =
+        full ? -search(e, n - one_ply, -b, -a, 1, child_line) : -r161_185::qsearch(e, -b, -a);
+    if (!e.stop_flag && f.best_found && a < score && score < beta)
       score = full ? -search(e, n - one_ply, -beta, 1 - score, 1, child_line)
                    : -r161_185::qsearch(e, -beta, 1 - score);
     p.unmake_move();
@@ -339,8 +370,8 @@ void give_result(chess& e, bool ponder_search) {
     return;
   }
   const i32 ply = static_cast<i32>(v.searched_ply);
-  platform::out_printf("%d.%s%s\n", (ply - 1) / 2 + 1, (e.pos->side & 1u) == core::black ? "..." : "",
-                       W::text(best).c_str());
+  platform::out_printf("%d.%s%s\n", (ply - 1) / 2 + 1,
+                       (e.pos->side & 1u) == core::black ? "..." : "", W::text(best).c_str());
 }
 
 }  // namespace
@@ -395,7 +426,7 @@ move_word iterate(chess& e) {
     return 0;
   }
   if (!uci)
-    platform::write_out(s.post_mode    ? "Depth Score   Time     Nodes  PV\n"
+    platform::write_out(s.post_mode     ? "Depth Score   Time     Nodes  PV\n"
                         : ponder_search ? "pondering...\n"
                                         : "thinking...\n");
   set_stage(p);
@@ -408,8 +439,8 @@ move_word iterate(chess& e) {
 
   // Iterative deepening: a window of +-50 round the last score, a failing
   // side widened by 200 (opened fully for a mate score) at the same depth.
-  const core::aspiration_rules& w = K.aspiration;
-  const std::int64_t deepest = static_cast<std::int64_t>(K.ply) * e.max_depth + (K.first_iteration - K.ply);
+  const std::int64_t deepest =
+      static_cast<std::int64_t>(K.ply) * e.max_depth + (K.first_iteration - K.ply);
   i32 last_score = 0;
   i32 printed_depth = -1, printed_score = 0;
   const auto print_line = [&](i32 d, i32 score) {
@@ -420,12 +451,9 @@ move_word iterate(chess& e) {
   bool done = false;
   for (i32 d = K.first_iteration; n > 0 && d <= deepest && !done; d += K.ply) {
     if (e.stop_flag || ++e.iteration_count >= values.max_iterations) break;
-    i32 alpha = -K.mate, beta = K.mate;
-    if (e.iteration_count > 1) {
-      alpha = max_i32(last_score - w.window, -K.mate);
-      beta = min_i32(last_score + w.window, K.mate);
-    }
+    window win = iteration_window(e.iteration_count, last_score);
     for (bool first_pass = true;; first_pass = false) {
+      const i32 alpha = win.alpha, beta = win.beta;
       e.aspiration_alpha = alpha;
       e.aspiration_beta = beta;
       const i32 score = search_root(e, d, alpha, beta);
@@ -453,10 +481,7 @@ move_word iterate(chess& e) {
         store_principal_variation(e, d, score);
         break;
       }
-      if (score >= beta)
-        beta = score >= w.open_above ? K.mate : beta + w.widen;
-      else
-        alpha = score <= -w.open_above ? -K.mate : alpha - w.widen;
+      win = widened_window(win, score);
     }
   }
   // The line of the last accepted result, unless it was printed already.
