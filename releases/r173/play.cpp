@@ -297,7 +297,6 @@ void ponder(chess& e) {
   r161_185::take_sides(e, v, static_cast<i32>(p.side & 1u));
   v.pondering = 1;
   v.ponder_hit = 0;
-  v.check_counter = 0;
   const move_word reply = iterate(e);
   const bool hit = v.ponder_hit == 1;
   v.pondering = 0;
