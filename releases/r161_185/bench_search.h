@@ -1,5 +1,5 @@
-// The fixed-depth benchmark of releases 1.77 and 1.85, written once over the
-// engine object and the release's binding: a fresh engine, the release's
+// The fixed-depth benchmark of releases 1.73 to 1.85, written once over the
+// engine object and the release's binding (its driver, hooks.iterate): a fresh engine, the release's
 // defaults (prepare(): its .ini settings and evaluation state), 16 MB
 // tables, empty, no book, no bitbases, no input, under UCI; then "go depth
 // N".  Nodes, best move and score; the release's state is left as the
@@ -35,7 +35,7 @@ core::bench_result bench_search_of(const char* fen, int depth, core::egbb_state&
     if (engine.pos->set_board(fen)) {
       engine.clock.mode = mode_depth;
       engine.max_depth = depth;
-      iterate(engine);
+      R::hooks.iterate(engine);
       r.nodes = v.nodes;
       r.best = engine.best_root_move ? word_of<E>::text(engine.best_root_move) : "0000";
       r.score = engine.pv_score;

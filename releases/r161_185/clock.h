@@ -38,7 +38,8 @@ struct time_allotment {
   i32 moves_to_go = 0;         // 0: no count of moves applies
   i32 max_depth = 0;           // plies
   bool depth_limited = false;  // no time stop: the depth limit alone ends the search
-  // Clock play outside UCI with a negative time left: the side's flag fell.
+  // Clock play outside UCI with no time left (below 0, or with
+  // out_of_time_at_zero 0 or below): the side's flag fell.
   bool out_of_time = false;
   i32 node_interval = 0;       // nodes between two input polls
 };
@@ -78,7 +79,8 @@ inline constexpr i32 bounded(const search_rules& r, std::int64_t allotted, std::
 //     the increment, else the increment;
 //   - clock play (not pondering, no "sd", no "st"): without moves per control
 //     the time left / 60, else the time left over the moves to go in the
-//     control, with the increment as above;
+//     control, with the increment as above (a share_percent below 100 of
+//     that quotient in both cases before the increment);
 //   - otherwise: a fixed time (or analysis) the time left; "sd" no time stop
 //     with its depth; pondering no time stop.
 // Every branch but "sd" and "go depth" searches up to max_depth of the rules.
@@ -87,8 +89,9 @@ inline constexpr time_allotment allot_time_for(const search_rules& r, const cloc
   a.max_depth = c.max_depth;
   const std::int64_t time = c.time_left;
   const std::int64_t inc = c.increment;
-  const auto with_increment = [time, inc](std::int64_t moves_to_go) {
-    const std::int64_t share = time / moves_to_go;
+  const std::int64_t percent = r.share_percent;
+  const auto with_increment = [time, inc, percent](std::int64_t moves_to_go) {
+    const std::int64_t share = percent * (time / moves_to_go) / 100;
     return share >= inc ? share + inc : inc;
   };
   std::int64_t allotted = 0;
@@ -118,7 +121,7 @@ inline constexpr time_allotment allot_time_for(const search_rules& r, const cloc
       allotted = with_increment(a.moves_to_go);
     }
     a.max_depth = r.max_depth;
-    a.out_of_time = time < 0;
+    a.out_of_time = r.out_of_time_at_zero ? time <= 0 : time < 0;
     from_clock = true;
   } else if (c.move_time_mode || c.analyse) {
     allotted = time;
@@ -151,7 +154,9 @@ inline constexpr hit_allotment ponder_hit_allotment(const search_rules& r, i32 m
   hit_allotment h;
   h.moves_to_go = moves_per_control > 0 ? moves_to_go_in_control(moves_per_control, ply)
                                         : r.clock_sudden_death_moves;
-  std::int64_t x = static_cast<std::int64_t>(time_left) * r.hit_share_tenths /
+  const std::int64_t tenths =
+      moves_per_control > 0 && r.hit_whole_share_in_control ? 10 : r.hit_share_tenths;
+  std::int64_t x = static_cast<std::int64_t>(time_left) * tenths /
                    (10 * static_cast<std::int64_t>(h.moves_to_go));
   x -= used;
   if (x <= r.hit_floor) x = r.hit_minimum;

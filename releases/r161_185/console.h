@@ -76,7 +76,7 @@ bool is_legal_move_word(P& p, u32 m) {
 template <class E>
 void list_moves_of(E& e, int side) {
   fill_ply0_list(e, side);
-  print_moves(e, 0);
+  binding_for<E>::hooks.print_moves(e, 0);
   e.stack->reset_stack();
 }
 
@@ -341,7 +341,7 @@ struct console_handlers {
     R::set_stage(*c.e.pos);
     prepare_root(c.e);
     v.read_input = reading;
-    print_moves(c.e, 0);
+    B::hooks.print_moves(c.e, 0);
   }
   static void on_post(L&) { R::shell().post_mode = 1; }
   static void on_protover(L& c) {
@@ -584,7 +584,7 @@ template <class E>
 console_table<E> make_console_commands() {
   using B = binding_for<E>;
   console_table<E> t = console_handlers<E>::rows();
-  if constexpr (B::hooks.console_rows != nullptr) B::hooks.console_rows(t);
+  if (B::hooks.console_rows != nullptr) B::hooks.console_rows(t);
   return t;
 }
 

@@ -54,7 +54,7 @@ struct epd_binding {
   static move_word epd_move(E& e, const char* word) { return e.san_to_move(e.pos, word); }
   static move_word epd_search(E& e) {
     e.pos->print_board();
-    return iterate(e);
+    return binding_for<E>::hooks.iterate(e);
   }
 };
 

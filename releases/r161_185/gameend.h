@@ -37,17 +37,20 @@ int check_game_end(E& e, shell_state& s) {
   using R = binding<P>;
   if (s.game_over == 1) return 1;
   P& p = *e.pos;
+  // The hooks take the release's engine object, which e is (shell_engine
+  // calls this with itself).  (A hook is tested at run time: a sanitizer
+  // build cannot compare a function's address in a constant expression.)
+  const auto& engine = static_cast<const typename R::engine&>(e);
   core::game_end end;
-  if constexpr (R::hooks.resigned != nullptr) end = R::hooks.resigned(e);
+  if (R::hooks.resigned != nullptr) end = R::hooks.resigned(engine);
   if (end.result == core::game_result_none) {
     const auto no_legal_move = [&e, &p] {
       e.stack->reset_stack();
       binding<P>::all(e.stack, &p, static_cast<int>(p.side), 0);
       return e.collect_legal_moves(&p, 0) == 0;
     };
-    const auto before_moves = [&e] {
-      if constexpr (R::hooks.lost_on_time != nullptr) return R::hooks.lost_on_time(e);
-      else return core::game_end{};
+    const auto before_moves = [&engine] {
+      return R::hooks.lost_on_time != nullptr ? R::hooks.lost_on_time(engine) : core::game_end{};
     };
     end = core::game_end_of(p, repetition_count(p), no_legal_move, R::rules.game_end, before_moves);
   }

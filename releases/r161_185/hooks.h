@@ -9,6 +9,10 @@
 //                  start-up (1.73 and 1.61: their own)
 //   uci_new_game   the reset of "ucinewgame" and "isready"
 //   state_machine  the play state machine after every line outside UCI
+//   iterate        the search driver that UCI, the EPD runner and the
+//                  benchmark run (1.73: its own driver and root)
+//   print_moves    the listing of a ply's moves ("pml"; 1.73: with the
+//                  order scores)
 //   uci_bestmove   what follows a UCI search (1.73: nothing; its driver
 //                  prints "bestmove" itself)
 //   console_rows   the rows where its interpreter differs (add,
@@ -36,6 +40,8 @@ struct shell_hooks {
   bool (*new_game)(E&, const char* fen) = &shared_new_game<E>;
   void (*uci_new_game)(E&) = &shared_uci_new_game<E>;
   void (*state_machine)(E&) = &play_state_machine<E>;
+  move_word (*iterate)(E&) = &r161_185::iterate<E>;
+  void (*print_moves)(const E&, int ply) = &r161_185::print_moves<E>;
   void (*uci_bestmove)(E&) = &uci_detail::print_bestmove<E>;
   void (*console_rows)(console_table<E>&) = nullptr;
   void (*thinking_rows)(thinking_table<E>&) = nullptr;

@@ -101,6 +101,16 @@ struct search_rules {
   i32 hit_floor;
   i32 hit_minimum;
 
+  // Where 1.73's clock differs (the others keep these defaults): with a
+  // count of moves to go only share_percent of the time left over them is
+  // allotted (95: the rest is held back), a ponder hit inside a control of
+  // moves takes the whole share (hit_share_tenths then counts only in
+  // sudden death), and clock play has lost on time once the time left is
+  // 0 or below (otherwise below 0).
+  i32 share_percent = 100;
+  bool hit_whole_share_in_control = false;
+  bool out_of_time_at_zero = false;
+
   // Whether an iteration's score (or pv_score) marks an aborted search:
   // what a stopped root answers, or pv_score before any accepted iteration
   // (1.85: +77777 and -77777; 1.77: -1234567 for both).

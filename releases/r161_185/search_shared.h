@@ -9,7 +9,8 @@
 //   - qsearch (1.73 to 1.85): stand pat, captures passing the material
 //     threshold, best first; a stopped search answers the release's values;
 //   - search_root (1.77 and 1.85): one iteration over the legal root moves,
-//     calling the release's own node search R::node for every move.
+//     calling the release's own node search R::node for every move;
+//   - print_moves and print_moves_see, the debug listings.
 //
 // Depths are in sixteenths of a ply; scores in centipawns from the side to
 // move's view; moves live on the engine's move stack, one list a search
@@ -272,6 +273,28 @@ void print_moves(const E& e, int ply) {
   if (n % 10 != 0 || n == 0) out += "\n";
   out += platform::format("list_idx[%d] = %d\n", ply, st.list_idx[ply]);
   out += platform::format("list_idx[%d] = %d\n", ply + 1, st.list_idx[ply + 1]);
+  platform::write_out(out);
+}
+
+// The moves of the ply-0 list with their exchange values (the console
+// command "." of 1.77 and 1.73): "(C)from-to value," for a capture,
+// "(M)from-to value," for another move, a newline after every tenth (none
+// after a last shorter group).
+template <class E>
+void print_moves_see(const E& e) {
+  using W = word_of<E>;
+  const move_stack& st = *e.stack;
+  if (!st.ply_in_range(0)) return;
+  std::string out;
+  int n = 0;
+  for (int i = st.first(0); i < st.last(0); ++i) {
+    const move_word m = st.moves[i].move;
+    const int from = W::from(m), to = W::to(m);
+    out += platform::format(W::capture(m) ? "(C)%s-%s %d," : "(M)%s-%s %d,",
+                            core::square_names[from], core::square_names[to],
+                            static_cast<int>(binding_for<E>::see(e, from, to)));
+    if (++n % 10 == 0) out += "\n";
+  }
   platform::write_out(out);
 }
 

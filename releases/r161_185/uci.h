@@ -324,15 +324,15 @@ const uci_table<E>& uci_words() {
   return table;
 }
 
-// The search of a line with "go": without any limit it waits for "stop";
-// one "bestmove" (the release's uci_bestmove) follows, after "stop" or
+// The search of a line with "go" (the release's iterate): without any limit
+// it waits for "stop"; one "bestmove" (the release's uci_bestmove) follows, after "stop" or
 // "ponderhit" when the search was to wait.
 template <class E>
 int uci_go(uci_line<E>& u) {
   using B = binding_for<E>;
   if (!u.limit_seen) u.wait_for_stop = true;
   B::vars().pondering = u.wait_for_stop ? 1 : 0;
-  iterate(u.e);
+  B::hooks.iterate(u.e);
   if (u.wait_for_stop) uci_detail::await_stop(u.e);
   B::hooks.uci_bestmove(u.e);
   return B::shell().quit_requested ? 0 : 1;

@@ -22,22 +22,6 @@ i32 static_exchange(const chess& e, int from, int to) {
   return core::static_exchange(*e.pos, e.direction, e.ray, piece_value, from, to);
 }
 
-void print_moves_see(const chess& e) {
-  const move_stack& st = *e.stack;
-  if (!st.ply_in_range(0)) return;
-  std::string out;
-  int n = 0;
-  for (int i = st.first(0); i < st.last(0); ++i) {
-    const move_word m = st.moves[i].move;
-    const int from = r161_194a::move_from(m), to = r161_194a::move_to(m);
-    out += platform::format(r161_194a::move_captured(m) != 0 ? "(C)%s-%s %d," : "(M)%s-%s %d,",
-                            core::square_names[from], core::square_names[to],
-                            static_exchange(e, from, to));
-    if (++n % 10 == 0) out += "\n";
-  }
-  platform::write_out(out);
-}
-
 core::bench_result bench_search(const char* fen, int depth) {
   return r161_185::bench_search_of<chess>(fen, depth, egbb, [] {
     set_ini_defaults();

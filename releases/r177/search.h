@@ -44,12 +44,6 @@ i32 search(chess& e, i32 depth, i32 alpha, i32 beta, int null_ok, int node_kind)
 // values (king 10,000 by default).
 i32 static_exchange(const chess& e, int from, int to);
 
-// The console command ".": the moves of ply 0 as the last generation left
-// them, "(C)from-to value," for a capture and "(M)from-to value," for
-// another move, the value their exchange evaluation; a newline after every
-// tenth move (none after a last shorter group).
-void print_moves_see(const chess& e);
-
 // Fixed-depth search of a position on a fresh engine with 16 MB tables, no
 // book, no bitbases and no input: nodes, best move and score.
 core::bench_result bench_search(const char* fen, int depth);

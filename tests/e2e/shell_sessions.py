@@ -1,5 +1,5 @@
 """Protocol sessions over pipes shared by the console engines of releases
-1.77 and 1.85: their console commands, xboard and UCI, each session waiting
+1.73 to 1.85: their console commands, xboard and UCI, each session waiting
 for the engine's answers.
 
 A release is described by a ShellRelease (its binary and the texts it
@@ -22,6 +22,9 @@ BOOK_PGN = os.path.join(SOURCE, 'data', 'r185_book_games.pgn')
 START = 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1'
 
 
+MOVE = r'^move ([a-h][1-8][a-h][1-8][qrbn]?)$'
+
+
 @dataclasses.dataclass(frozen=True)
 class ShellRelease:
     binary: str             # path of the engine
@@ -29,6 +32,12 @@ class ShellRelease:
     banner: tuple           # the lines before the hash line, the empty one included
     hash_mb: int            # the hash size without a Vesk.ini
     log_name: str           # the file "log" opens under <working dir>/chess/
+    hash_line: str = 'hash table size %d Mb'  # printed at start with hash_mb
+    console_move: str = MOVE  # the engine's move on the console (group 1: the move)
+    suites: int = 6           # the suites of "test n"
+
+    def hash_pattern(self, mb=r'\d+'):
+        return '^' + re.escape(self.hash_line).replace('%d', mb) + '$'
 
     def features(self):
         return ('feature ping=0 setboard=1 playother=0 san=0 usermove=1 time=1 draw=0 '
@@ -68,7 +77,6 @@ HELP = [
     'perft d........Performs move generations to a depth d (number of plies)',
     'quit...........Terminates the program.',
 ]
-MOVE = r'^move ([a-h][1-8][a-h][1-8][qrbn]?)$'
 PROMPT = re.compile(r'^(?:(?:White|Black)\[\d+\]:)+')
 FEN_LINE = r'[1-8pnbrqkPNBRQK/]+ [wb] [KQkq-]+ [a-h1-8-]+ \d+ \d+$'
 
@@ -84,7 +92,7 @@ class EngineCase:
     def setUp(self):
         self.dir = tempfile.TemporaryDirectory()
         self.s = Session(self.RELEASE.binary, cwd=self.dir.name)
-        self.s.expect(r'^hash table size \d+ Mb$')
+        self.s.expect(self.RELEASE.hash_pattern())
 
     def tearDown(self):
         self.s.kill()
@@ -105,7 +113,7 @@ class ConsoleSessions(EngineCase):
         try:
             first = [s.read(10) for _ in self.RELEASE.banner]
             self.assertEqual(first, list(self.RELEASE.banner))
-            s.expect(r'^hash table size %d Mb$' % self.RELEASE.hash_mb)
+            s.expect(self.RELEASE.hash_pattern(str(self.RELEASE.hash_mb)))
             s.send('version')
             self.assertEqual(s.read(10), self.RELEASE.version + ' (Jan 2, 2004)')
             s.send('help')
@@ -193,15 +201,15 @@ class ConsoleSessions(EngineCase):
         self.s.send('setboard r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4')
         self.s.send('sd 4')
         self.s.send('go')
-        _, lines = self.s.expect(MOVE)
-        self.assertEqual(lines[-1], 'move h5f7')
+        m, lines = self.s.expect(self.RELEASE.console_move)
+        self.assertEqual(m.group(1), 'h5f7')
         self.assertIn('Mate in 1 moves', [unprompted(l) for l in lines])
         self.s.expect(r'^1-0 \{White mates\}$')
 
     def test_go_after_new_answers_and_obeys_move_now(self):
         self.s.send('new')
         self.s.send('go')
-        m, _ = self.s.expect(MOVE, timeout=30)
+        m, _ = self.s.expect(self.RELEASE.console_move, timeout=30)
         self.assertRegex(m.group(1), r'^[a-h][12]')
         # A deeper search interrupted by "?" answers at once.
         self.s.send('new')
@@ -209,7 +217,7 @@ class ConsoleSessions(EngineCase):
         self.s.send('go')
         self.s.expect(r'thinking\.\.\.$')
         self.s.send('?')
-        self.s.expect(MOVE, timeout=10)
+        self.s.expect(self.RELEASE.console_move, timeout=10)
 
     def test_refused_position_searches_nothing(self):
         self.s.send('setboard 8/8/8/8/8/8/8/8 w - - 0 1')
@@ -219,7 +227,8 @@ class ConsoleSessions(EngineCase):
         self.s.send('setboard 6k1/8/8/8/8/8/8/6K1 w - - 0 1')
         self.s.send('fen')
         _, lines = self.s.expect(FEN_LINE)
-        self.assertFalse(any(re.match(MOVE, unprompted(l)) for l in lines), lines)
+        self.assertFalse(any(re.match(self.RELEASE.console_move, unprompted(l)) for l in lines),
+                         lines)
 
     def test_book_and_bk_from_the_prompt(self):
         self.s.send('book ' + BOOK_PGN)
@@ -253,7 +262,7 @@ class ConsoleSessions(EngineCase):
         self.s.send('epd none.epd')
         self.s.expect(r'cannot open file: none\.epd$')
         self.s.send('test 9')
-        self.s.expect(r'test: no suite 9 \(suites 1 to 6\)$')
+        self.s.expect(r'test: no suite 9 \(suites 1 to %d\)$' % self.RELEASE.suites)
         self.assertEqual(self.fen(), '7k/8/8/8/8/8/8/K6R w - - 0 1')
 
     def test_debug_commands_take_only_squares_and_legal_moves(self):

@@ -48,6 +48,7 @@ PAIRINGS=(
   "xb177-xb185-ponder        xb:vesk177   xb:vesk185    2  -tc 0:15 -mps 40 -ponder"
   "xb185-xb200-ponder        xb:vesk185   xb:vesk200    2  -tc 0:15 -mps 40 -ponder"
   "xb194a-xb200              xb:vesk194a  xb:vesk200    2  -tc 0:15 -mps 40 -xponder"
+  "xb173-xb177-ponder        xb:vesk173   xb:vesk177    1  -tc 0:10 -mps 40 -ponder"
   "uci177-hoichess-ponder    uci:vesk177  xb:hoichess   2  -tc 0:15 -mps 40 -ponder"
   "xb200-sjeng-ponder        xb:vesk200   xb:sjeng      2  -tc 0:15 -mps 40 -ponder"
   "xb200-phalanx-noponder    xb:vesk200   xb:phalanx    2  -tc 0:10 -inc 0.2 -xponder"
@@ -59,6 +60,8 @@ PAIRINGS=(
   "xb185-phalanx             xb:vesk185   xb:phalanx    2  -tc 0:10 -inc 0.2 -xponder"
   "uci185-sjeng-ponder       uci:vesk185  xb:sjeng      2  -tc 0:15 -mps 40 -ponder"
   "xb177-phalanx             xb:vesk177   xb:phalanx    2  -tc 0:10 -inc 0.2 -xponder"
+  "uci173-sjeng-ponder       uci:vesk173  xb:sjeng      1  -tc 0:10 -mps 40 -ponder"
+  "xb173-phalanx             xb:vesk173   xb:phalanx    1  -tc 0:10 -inc 0.2 -xponder"
 )
 
 # Opponents from Debian's packages: command line and the package it comes in.
@@ -87,6 +90,7 @@ declare -A VESK_FILES=(
   [vesk194a]=""
   [vesk185]=""
   [vesk177]=""
+  [vesk173]=""
 )
 
 # Longest a single game may take before the match counts as hung.  With the

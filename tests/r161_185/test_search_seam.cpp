@@ -89,7 +89,7 @@ struct vesk::r161_185::binding<vesk::testing::seam::position<Release>>
   using position = vesk::testing::seam::position<Release>;
 
   static constexpr search_rules search =
-      Release == 177 ? binding<vesk::r177::position>::search : vesk::r173::search_rules;
+      Release == 177 ? binding<vesk::r177::position>::search : vesk::r173::search_values;
   // 1.77 clears its own table at every new search.
   static void clear_own_table(engine& e) {
     std::memset(e.own_table, 0, sizeof e.own_table);

@@ -344,7 +344,7 @@ TEST_F(R177Search, PrintMovesSee) {
   r161_185::binding<r177::position>::all(e->stack, e->pos, 1, 0);
   const int n = e->stack->last(0) - e->stack->first(0);
   out.clear();
-  r177::print_moves_see(*e);
+  r161_185::print_moves_see(*e);
   std::vector<std::string> lines;
   for (size_t at = 0; at <= out.size();) {
     const size_t nl = out.find('\n', at);

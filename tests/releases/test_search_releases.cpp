@@ -17,6 +17,7 @@
 namespace {
 
 using vesk::core::u32;
+using vesk::testing::release_173;
 using vesk::testing::release_177;
 using vesk::testing::release_185;
 using vesk::testing::release_194a;
@@ -40,7 +41,8 @@ struct release_names {
   }
 };
 
-using releases = ::testing::Types<release_200, release_194a, release_185, release_177>;
+using releases =
+    ::testing::Types<release_200, release_194a, release_185, release_177, release_173>;
 TYPED_TEST_SUITE(ReleaseSearch, releases, release_names);
 
 TYPED_TEST(ReleaseSearch, FindsMates) {

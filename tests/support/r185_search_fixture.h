@@ -1,4 +1,4 @@
-// An engine of release 1.85 or 1.77 for the tests of its search, driver and
+// An engine of release 1.85, 1.77 or 1.73 for the tests of its search, driver and
 // input poll, driven below the protocol: small tables, no book file, output
 // captured, a fake clock, and standard input fed from a pipe.  Lines reach
 // the running search when the test wants them: `at_poll` runs before every
@@ -25,7 +25,8 @@ namespace vesk::testing {
 
 namespace r185 = vesk::r185;
 
-// Release: release_185_state or release_177_state (release_search.h).
+// Release: release_185_state, release_177_state or release_173_state
+// (release_search.h).
 template <class Release>
 class ReleaseEngine : public ::testing::Test {
  protected:
@@ -54,10 +55,11 @@ class ReleaseEngine : public ::testing::Test {
     Release::reset_eval();
   }
 
-  // A new game from the FEN, as "new" or "setboard" leave it (depth mode
-  // with the depth limit 64), with nothing to play from a book.
+  // A new game from the FEN through the release's reset, as "new" or
+  // "setboard" leave it (depth mode with the depth limit 64), with nothing
+  // to play from a book.
   void new_game(const char* fen) {
-    ASSERT_TRUE(r161_185::shared_new_game(*e, fen)) << fen;
+    ASSERT_TRUE(R::hooks.new_game(*e, fen)) << fen;
     R::shell().book_in_use = 0;
   }
   // Console play ("sd n" without the side effects of the interpreter).
@@ -91,6 +93,7 @@ class ReleaseEngine : public ::testing::Test {
 
 using R185Engine = ReleaseEngine<release_185_state>;
 using R177Engine = ReleaseEngine<release_177_state>;
+using R173Engine = ReleaseEngine<release_173_state>;
 
 inline constexpr const char* kiwipete =
     "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";

@@ -19,6 +19,7 @@
 #include "releases/r194a/hash_table.h"
 #include "releases/r194a/material.h"
 #include "releases/r194a/search.h"
+#include "releases/r173/binding.h"
 #include "releases/r177/binding.h"
 #include "releases/r185/binding.h"
 #include "releases/r200/bench.h"
@@ -232,11 +233,11 @@ class release_194a {
   std::unique_ptr<vesk::r194a::chess> engine;
 };
 
-// ------------------------------------------------------------ 1.85 and 1.77
+// ------------------------------------------------------------ 1.85, 1.77 and 1.73
 
-// What a test resets of release 1.85 or 1.77 (their search runs through
-// the binding r161_185::binding_for<engine>): the engine object, its settings,
-// evaluation state, bitbases and tables, and its benchmark.
+// What a test resets of release 1.85, 1.77 or 1.73 (their search runs
+// through the binding r161_185::binding_for<engine>): the engine object, its
+// settings, evaluation state, bitbases and tables, and its benchmark.
 struct release_185_state {
   using engine = vesk::r185::chess;
   static void reset() {
@@ -263,8 +264,25 @@ struct release_177_state {
   static auto bench(const char* fen, int plies) { return vesk::r177::bench_search(fen, plies); }
 };
 
+struct release_173_state {
+  using engine = vesk::r173::chess;
+  static void reset() {
+    namespace r = vesk::r173;
+    r::set_ini_defaults();
+    r::reset_eval_state();
+    r::egbb.reset();
+    r::play.reset();
+    r::hash_tables.set_hash_size(8);
+  }
+  static void reset_eval() {
+    vesk::r173::reset_eval_state();
+    vesk::r173::play.reset();
+  }
+  static auto bench(const char* fen, int plies) { return vesk::r173::bench_search(fen, plies); }
+};
+
 // The adapter of releases whose depths are in sixteenths of a ply and whose
-// search is the shared driver over the release's node.
+// search is the release's driver (the binding's hooks.iterate) over its node.
 template <class S>
 class release_16ths {
  public:
@@ -276,8 +294,6 @@ class release_16ths {
   // 56 in 16ths.
   static constexpr int third_iteration_plies = 3;
   static constexpr int forced_move_iterations = 0;
-  // search_root stores nothing but a fail high.
-  static constexpr bool root_move_in_hash = false;
 
   release_16ths() {
     vesk::core::init_masks();
@@ -302,7 +318,7 @@ class release_16ths {
   u32 search_depth(int plies) {
     engine->clock.mode = vesk::r161_185::mode_depth;
     engine->max_depth = plies;
-    return vesk::r161_185::iterate(*engine);
+    return R::hooks.iterate(*engine);
   }
   i32 score() const { return engine->pv_score; }
   i32 result_depth() const { return R::vars().accepted_depth / 16; }
@@ -336,7 +352,7 @@ class release_16ths {
     p->unmake_move();
     return true;
   }
-  static std::string text(u32 m) { return vesk::r161_194a::move_text(m); }
+  static std::string text(u32 m) { return vesk::r161_185::word_of<engine_type>::text(m); }
   // Moves to mate as the thinking lines count them, negative when mated.
   static i32 moves_to_mate(i32 score) {
     const i32 m = (30000 - (score < 0 ? -score : score)) / 2 + 1;
@@ -352,6 +368,8 @@ class release_16ths {
 class release_185 : public release_16ths<release_185_state> {
  public:
   static constexpr const char* name = "1.85";
+  // search_root stores nothing but a fail high.
+  static constexpr bool root_move_in_hash = false;
   static constexpr signature_row six_plies[] = {
       {56877, "d2d4"},  {490573, "e2a6"}, {261179, "b4f4"}, {715094, "c3d5"},
       {415528, "c6b4"}, {4436, "d4c4"},   {97445, "a1a8"},
@@ -364,6 +382,7 @@ class release_185 : public release_16ths<release_185_state> {
 class release_177 : public release_16ths<release_177_state> {
  public:
   static constexpr const char* name = "1.77";
+  static constexpr bool root_move_in_hash = false;
   static constexpr signature_row six_plies[] = {
       {56055, "d2d4"},  {229148, "e2a6"}, {131607, "b4f4"}, {222825, "c3d5"},
       {397465, "c6b4"}, {4349, "d4c4"},   {112058, "a1a8"},
@@ -371,6 +390,20 @@ class release_177 : public release_16ths<release_177_state> {
   // vesk_bench --release 177.
   static constexpr int bench_depth = 6;
   static constexpr std::uint64_t bench_total = 1153507;
+};
+
+class release_173 : public release_16ths<release_173_state> {
+ public:
+  static constexpr const char* name = "1.73";
+  // The driver stores the principal variation of every exact iteration.
+  static constexpr bool root_move_in_hash = true;
+  static constexpr signature_row six_plies[] = {
+      {48923, "e2e4"},  {355173, "e2a6"}, {36713, "b4f4"}, {117557, "c3d5"},
+      {74238, "c6b4"},  {3901, "d4c4"},   {61, "a1a8"},
+  };
+  // vesk_bench --release 173.
+  static constexpr int bench_depth = 6;
+  static constexpr std::uint64_t bench_total = 636566;
 };
 
 }  // namespace vesk::testing
