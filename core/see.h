@@ -70,8 +70,7 @@ inline int least_valuable_attacker(const P& p, u64 attackers, int side, int* pie
 template <class P>
 inline i32 exchange_after_first_capture(const P& p, const i32 (&direction)[64][64],
                                         const u64 (&ray)[8][64], const i32 (&value)[7],
-                                        u64 attackers, int to, i32 gain0, i32 on_square,
-                                        int side) {
+                                        u64 attackers, int to, i32 gain0, i32 on_square, int side) {
   // One entry per capture; every capture removes an attacker and the board
   // holds at most 32 men, so 40 entries are never reached.
   i32 gains[40];
@@ -123,10 +122,10 @@ inline i32 static_exchange_square(const P& p, const i32 (&direction)[64][64],
   u64 attackers = attackers_to_square(p, square);
   const int their_king = p.king_square[them];
   const u64 their_king_bit = their_king < 64 ? set_mask[their_king] : 0;
-  const u64 theirs = them == white ? p.white_pawns | p.white_knights | p.white_bishops |
-                                         p.white_rooks | p.white_queens
-                                   : p.black_pawns | p.black_knights | p.black_bishops |
-                                         p.black_rooks | p.black_queens;
+  const u64 theirs =
+      them == white
+          ? p.white_pawns | p.white_knights | p.white_bishops | p.white_rooks | p.white_queens
+          : p.black_pawns | p.black_knights | p.black_bishops | p.black_rooks | p.black_queens;
   if ((attackers & theirs & ~their_king_bit) == 0) return 0;
   int piece = 0;
   const int first = least_valuable_attacker(p, attackers, them, &piece);

@@ -190,7 +190,9 @@ move_word choose_book_move(P& p, move_stack& stack, const book_move_record* reco
   const u64 before = book_key(p.hash_key, p.side);
   return choose_book_move_by(
       p, stack, misses, generate,
-      [&](const P& after) { return probe_book(records, count, before, book_key(after.hash_key, after.side)); },
+      [&](const P& after) {
+        return probe_book(records, count, before, book_key(after.hash_key, after.side));
+      },
       book_choice{}, random);
 }
 
