@@ -23,14 +23,14 @@
 #include "releases/r161/state.h"
 #include "releases/r161_173/movegen.h"
 #include "releases/r161_173/perft.h"
+#include "releases/r161_173/text.h"
 #include "releases/r161_173/word.h"
 #include "releases/r161_185/hooks.h"
 
 namespace vesk::r161 {
 
 inline constexpr r161_185::release_rules rules_161 = {
-    {"chess:play: error in updating promotion\n", true, "chess::play: square outside limits 0-63\n",
-     "chess::play: illegal promotion\n", "chess::play: illegal move\n"},
+    r161_173::play_rules_161,
     {{core::draw_test::material, core::draw_test::fifty_moves, core::draw_test::repetition},
      {"1/2-1/2 {draw by repetition claims by Black}\n",
       "1/2-1/2 {draw by repetition claims by White}\n"},
@@ -40,7 +40,7 @@ inline constexpr r161_185::release_rules rules_161 = {
      "1-0 {White mates}\n",
      "0-1 {Black mates}\n",
      99},
-    {7, false},
+    r161_173::perft_rules_161,
     r161_185::rules_177_185.pgn};
 
 inline constexpr const char* const no_suites[] = {nullptr};

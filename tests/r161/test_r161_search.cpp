@@ -235,6 +235,62 @@ TEST(R161Driver, LostOnTimeOnlyWithAnEmptyClock) {
   EXPECT_EQ(vesk::r161::session.game_over, 0);
 }
 
+// The allotment reaches the clock record: "level 40 5 0" and "level 0 5 0"
+// at move 1 on the console, "go wtime 60000" under UCI (a "stop" read at
+// the first poll ends each search at once).
+TEST(R161Driver, AllotmentsOfTheClock) {
+  struct clock_case {
+    bool uci;
+    vesk::core::i32 moves_per_control, time_left, allotted, control_after;
+  };
+  const clock_case cases[] = {
+      {false, 40, 300000, 6585, 40}, {false, 0, 300000, 2000, 120}, {true, 0, 60000, 400, 120}};
+  for (const clock_case& c : cases) {
+    r161_engine t;
+    vesk::r161::session.uci_mode = c.uci ? 1 : 0;
+    ASSERT_TRUE(t.set(vesk::core::start_fen));
+    t.e->computer_side = 1;
+    t.e->clock.moves_per_control = c.moves_per_control;
+    t.e->clock.time_left[0] = t.e->clock.time_left[1] = c.time_left;
+    t.input("stop\n");
+    EXPECT_NE(r::best_move(*t.e), 0u);
+    EXPECT_EQ(t.e->clock.allotted, c.allotted) << c.time_left;
+    EXPECT_EQ(t.e->clock.moves_per_control, c.control_after) << c.time_left;
+    EXPECT_EQ(t.e->max_depth, 64);
+  }
+}
+
+// chess::play with 1.61's texts.
+TEST(R161Text, PlayingCoordinateText) {
+  struct play_case {
+    const char* fen;
+    const char* text;
+    const char* played;  // "" for none
+    const char* said;
+  };
+  const play_case cases[] = {
+      {"7k/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8q", "e7e8q", ""},
+      {"7k/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8", "", "chess:play: error in updating promotion\n"},
+      {vesk::core::start_fen, "e2e4x", "", "chess::play: illegal promotion\n"},
+      {vesk::core::start_fen, "e2e4q", "e2e4", ""},
+      {vesk::core::start_fen, "e2e9", "", "chess::play: square outside limits 0-63\nmove = e2e9\n"},
+      {vesk::core::start_fen, "e2e5", "", "chess::play: illegal move\n"},
+  };
+  for (const play_case& c : cases) {
+    r161_engine t;
+    ASSERT_TRUE(t.set(c.fen));
+    const u32 m = t.e->play(c.text);
+    EXPECT_EQ(m ? text(m) : std::string(), c.played) << c.text;
+    EXPECT_EQ(t.take_out(), c.said) << c.text;
+  }
+  // SAN reads the generated moves: e4 is the double push.
+  r161_engine t;
+  ASSERT_TRUE(t.set(vesk::core::start_fen));
+  const u32 e4 = t.e->san_to_move(t.e->pos, "e4");
+  EXPECT_EQ(text(e4), "e2e4");
+  EXPECT_EQ(vesk::r161_173::move_flags(e4), vesk::r161_173::flag_double_push);
+}
+
 TEST(R161Search, QuiescenceNeverBelowAlphaOrTheStaticScore) {
   r161_engine t;
   const char* fens[] = {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
