@@ -251,6 +251,12 @@ move_word choose_move(chess& e, bool* show) {
   e.accepted_length = 0;
   // Only a move that arrives during this search is the opponent's move.
   e.user_move_text[0] = '\0';
+  // A refused FEN left no position to search: no move.
+  if (v.no_position) {
+    leave_line(e);
+    publish(e, pondering);
+    return 0;
+  }
 
   if (s.book_in_use == 1) {
     const move_word book = choose_book_move(e);

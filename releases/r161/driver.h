@@ -14,7 +14,8 @@
 // Its answers, whatever happens:
 //   - the move of the last completed iteration; when the first iteration
 //     was stopped, the first of the ordered root moves; a root without a
-//     legal move is not searched and answers no move (UCI "bestmove 0000");
+//     legal move is not searched and answers no move (UCI "bestmove 0000"),
+//     and so does a position a refused FEN left (think state no_position);
 //   - under UCI always exactly one "bestmove" line;
 //   - nothing when a command ended the game or the engine's part in it
 //     during the search ("force", "new", "setboard", "result", "resign",

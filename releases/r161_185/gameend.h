@@ -38,7 +38,9 @@ int check_game_end(E& e, shell_state& s) {
   if (s.game_over == 1) return 1;
   P& p = *e.pos;
   core::game_end end;
-  if constexpr (R::hooks.resigned != nullptr) end = R::hooks.resigned(e);
+  // The hooks take the release's engine object; e may be seen as its base.
+  using engine = typename R::engine;
+  if (R::hooks.resigned != nullptr) end = R::hooks.resigned(static_cast<const engine&>(e));
   if (end.result == core::game_result_none) {
     const auto no_legal_move = [&e, &p] {
       e.stack->reset_stack();
@@ -46,8 +48,10 @@ int check_game_end(E& e, shell_state& s) {
       return e.collect_legal_moves(&p, 0) == 0;
     };
     const auto before_moves = [&e] {
-      if constexpr (R::hooks.lost_on_time != nullptr) return R::hooks.lost_on_time(e);
-      else return core::game_end{};
+      if (R::hooks.lost_on_time != nullptr)
+        return R::hooks.lost_on_time(static_cast<const engine&>(e));
+      else
+        return core::game_end{};
     };
     end = core::game_end_of(p, repetition_count(p), no_legal_move, R::rules.game_end, before_moves);
   }

@@ -122,6 +122,11 @@ TEST(R161Driver, UciAnswersOnceWithMoveOrNone) {
     r161_engine t;
     vesk::r161::session.uci_mode = 1;
     ASSERT_TRUE(t.set(c.fen));
+    // A refused FEN leaves nothing to search.
+    vesk::r161::search_vars.no_position = 1;
+    EXPECT_EQ(r::best_move(*t.e), 0u);
+    EXPECT_EQ(t.take_out(), "bestmove 0000\n");
+    vesk::r161::search_vars.no_position = 0;
     t.e->clock.mode = vesk::r161_185::mode_depth;
     t.e->max_depth = 3;
     r::best_move(*t.e);
