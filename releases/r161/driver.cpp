@@ -1,5 +1,6 @@
 #include "releases/r161/driver.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -150,7 +151,9 @@ void deepen(chess& e, bool pondering) {
   r161_185::shell_state& s = session;
   const bool uci = s.uci_mode != 0;
   i32 alpha = -full_window, beta = full_window;
-  for (i32 d = 90; d <= e.max_depth * ply_depth + 30; d += ply_depth) {
+  // Any depth limit: the passes stop at 63 in any case.
+  const std::int64_t last = static_cast<std::int64_t>(e.max_depth) * ply_depth + 30;
+  for (i32 d = 90; d <= last; d += ply_depth) {
     ++e.iteration_count;
     if (e.stop_flag || e.iteration_count >= iteration_limit) break;
     if (e.iteration_count > 1) {

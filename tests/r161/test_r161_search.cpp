@@ -4,6 +4,7 @@
 // UCI answer, the quiescence and node rules, and the repetition lists.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -159,7 +160,8 @@ TEST(R161Driver, StoppedFirstIterationGivesTheFirstRootMove) {
   t.input("stop\n");
   ASSERT_TRUE(t.set(vesk::core::start_fen));
   t.e->clock.mode = vesk::r161_185::mode_depth;
-  t.e->max_depth = 10;
+  // "go depth" with the largest number: no limit but the passes.
+  t.e->max_depth = INT32_MAX;
   const u32 m = r::best_move(*t.e);
   ASSERT_NE(m, 0u);
   EXPECT_EQ(m, t.e->stack->moves[0].move);
