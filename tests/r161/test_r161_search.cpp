@@ -3,6 +3,7 @@
 // stopped or ended by a command, resignation and the loss on time, the
 // UCI answer, the quiescence and node rules, and the repetition lists.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <sstream>
@@ -264,6 +265,56 @@ TEST(R161Driver, AllotmentsOfTheClock) {
     EXPECT_EQ(t.e->clock.allotted, c.allotted) << c.time_left;
     EXPECT_EQ(t.e->clock.moves_per_control, c.control_after) << c.time_left;
     EXPECT_EQ(t.e->max_depth, 64);
+  }
+}
+
+// A search on the clock stops at its allotment; a ponder search runs past
+// it until "ponderhit" (a clock the test moves at every poll).
+TEST(R161Driver, TimeStopAndPonderHit) {
+  vesk::platform::fake_clock clock;
+  {
+    r161_engine t;
+    vesk::platform::set_clock_source(&clock);
+    ASSERT_TRUE(t.set("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"));
+    t.e->computer_side = 1;
+    t.e->clock.moves_per_control = 40;
+    t.e->clock.time_left[1] = 20000;  // 20000 / 41 x 9 / 10 = 438 ms
+    t.input("");
+    vesk::r161::search_vars.before_poll = [&clock] { clock.advance(0.05); };
+    const double start = clock.wall;
+    EXPECT_NE(r::best_move(*t.e), 0u);
+    EXPECT_EQ(t.e->clock.allotted, 438);
+    EXPECT_EQ(t.e->stop_flag, 1);
+    EXPECT_GE(clock.wall - start, 0.438);
+    EXPECT_LT(clock.wall - start, 0.5);
+  }
+  {
+    r161_engine t;
+    vesk::platform::set_clock_source(&clock);
+    vesk::r161::session.uci_mode = 1;
+    ASSERT_TRUE(t.set("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"));
+    t.e->clock.time_left[1] = 60000;  // 400 ms once the ponder search is the engine's
+    vesk::r161::search_vars.pondering = 1;
+    // An input that stays open (its end would stop a ponder search).
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    vesk::platform::set_input_fd(fds[0]);
+    vesk::r161::search_vars.read_input = 1;
+    const double start = clock.wall;
+    vesk::r161::search_vars.before_poll = [&clock, start, fds] {
+      clock.advance(0.05);
+      if (clock.wall - start >= 2.0 && vesk::r161::search_vars.pondering) {
+        EXPECT_EQ(::write(fds[1], "ponderhit\n", 10), 10);
+      }
+    };
+    EXPECT_NE(r::best_move(*t.e), 0u);
+    vesk::platform::reset_input();
+    ::close(fds[0]);
+    ::close(fds[1]);
+    EXPECT_EQ(vesk::r161::search_vars.pondering, 0);
+    EXPECT_GE(clock.wall - start, 2.0);
+    EXPECT_LT(clock.wall - start, 2.2);
+    EXPECT_NE(t.take_out().find("bestmove "), std::string::npos);
   }
 }
 
