@@ -147,7 +147,11 @@ void leave_line(chess& e) {
 }
 
 // Iterative deepening over the prepared root.
-void deepen(chess& e, bool pondering) {
+// A ponder search becomes the engine's own at a ponder hit: the mate
+// announcement, the resignation and the move's output read the live flag.
+bool pondering_now() { return search_vars.pondering != 0; }
+
+void deepen(chess& e) {
   r161_185::shell_state& s = session;
   const bool uci = s.uci_mode != 0;
   i32 alpha = -full_window, beta = full_window;
@@ -177,7 +181,7 @@ void deepen(chess& e, bool pondering) {
         keep_line(e);
         search_vars.accepted_depth = d;
       }
-      if (inside && std::abs(score) > mate_found_above && !pondering) {
+      if (inside && std::abs(score) > mate_found_above && !pondering_now()) {
         s.ponder_mode = 0;
         const i32 n = (mate_score - std::abs(score)) / 2;
         if (n == 0)
@@ -195,7 +199,7 @@ void deepen(chess& e, bool pondering) {
       }
       break;
     }
-    if (!uci && !pondering && resigns(e)) {
+    if (!uci && !pondering_now() && resigns(e)) {
       resign(e);
       break;
     }
@@ -313,7 +317,7 @@ move_word choose_move(chess& e, bool* show) {
   const int n = prepare_root(e);
   v.root_moves = n;
   const move_word first_root = n > 0 ? e.stack->moves[e.stack->first(0)].move : 0;
-  if (n > 0) deepen(e, pondering);
+  if (n > 0) deepen(e);
   if (!e.best_root_move && first_root) {
     e.best_root_move = first_root;
     e.predicted_reply = 0;
@@ -327,7 +331,7 @@ move_word choose_move(chess& e, bool* show) {
 
 void print_best_move(chess& e) {
   const r161_185::shell_state& s = session;
-  const bool pondering = search_vars.searched_pondering != 0;
+  const bool pondering = pondering_now();
   const move_word best = e.best_root_move;
   if (s.xboard_mode == 1 && !pondering) {
     if (best) platform::out_printf("move %s\n", W::text(best).c_str());

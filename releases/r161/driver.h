@@ -19,7 +19,9 @@
 //   - under UCI always exactly one "bestmove" line;
 //   - nothing when a command ended the game or the engine's part in it
 //     during the search ("force", "new", "setboard", "result", "resign",
-//     "quit");
+//     "quit"), nor on the console or under xboard for a search that is
+//     still a ponder search when it ends (a ponder hit or "stop" makes it
+//     the engine's own: its move is then printed);
 //   - "lost on time" only when the clock shows 0 or less, never under UCI.
 // The best move and the expected reply are left in the engine's principal
 // variation (pv[0][0], pv[0][1]: the line of the last completed iteration,

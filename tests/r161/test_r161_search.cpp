@@ -192,6 +192,23 @@ TEST(R161Driver, SearchEndedByACommandPrintsNoMove) {
   EXPECT_NE(t.take_out().find("move "), std::string::npos);
 }
 
+// Under xboard a ponder search prints no move, unless a ponder hit or
+// "stop" made it the engine's own before it ended.
+TEST(R161Driver, PonderSearchPrintsItsMoveOnlyOnceItIsTheEngines) {
+  for (const bool stopped : {false, true}) {
+    r161_engine t;
+    vesk::r161::session.xboard_mode = 1;
+    vesk::r161::session.force_mode = 0;
+    vesk::r161::search_vars.pondering = 1;
+    if (stopped) t.input("stop\n");
+    ASSERT_TRUE(t.set(vesk::core::start_fen));
+    const u32 m = t.search_depth(3);
+    ASSERT_NE(m, 0u);
+    const std::string out = t.take_out();
+    EXPECT_EQ(out.find("move " + text(m)) != std::string::npos, stopped) << out;
+  }
+}
+
 TEST(R161Driver, HopelessGameIsResigned) {
   r161_engine t;
   ASSERT_TRUE(t.set("r3k3/8/8/8/2K5/8/P7/4q3 w - - 0 1"));
