@@ -10,9 +10,10 @@
 //     move gets eight tenths of a 120th of the time left;
 //   - UCI: with "movestogo" m, nine tenths of the time left over m, with
 //     the increment as above; without it eight tenths of a 120th of the
-//     time left (a ponder search too: the allotment counts from
-//     "ponderhit"); "go depth" searches without a time stop to its depth,
-//     "go movetime" for its time to the depth it set;
+//     time left, m becoming 120 as on the console (a ponder search too: the
+//     allotment counts from "ponderhit"); "go depth" searches without a
+//     time stop to its depth, "go movetime" for its time to the depth it
+//     set;
 //   - otherwise (pondering, "sd", "st"): "st" the time left; "sd" no time
 //     stop; pondering 9,999,999 ms.
 // Every clock branch searches up to 64 plies.  The allotment never comes
