@@ -37,45 +37,48 @@ inline u64 static_exchange_xray(const P& p, const u64 (&ray)[8][64], u64 attacke
   return attackers | (reach & ray[d][square] & sliders);
 }
 
-// Material balance, for the side making it, of the exchange on `to` that
-// starts with the piece on `from`.  Pieces stay on the board; only the
-// attacker set shrinks, and sliders uncovered behind a capturer join it.
-// The king takes part like any other piece.
+// The least valuable piece of `side` among the attackers, in the order
+// pawn, knight, bishop, rook, queen, king (the lowest square of a kind);
+// -1 when the side has none there.  *piece receives its code.
 template <class P>
-inline i32 static_exchange(const P& p, const i32 (&direction)[64][64], const u64 (&ray)[8][64],
-                           const i32 (&value)[7], int from, int to) {
-  if (from < 0 || from > 63 || to < 0 || to > 63) return 0;
+inline int least_valuable_attacker(const P& p, u64 attackers, int side, int* piece) {
+  const bool w = side == white;
+  const u64 sets[5] = {w ? p.white_pawns : p.black_pawns, w ? p.white_knights : p.black_knights,
+                       w ? p.white_bishops : p.black_bishops, w ? p.white_rooks : p.black_rooks,
+                       w ? p.white_queens : p.black_queens};
+  for (int k = 0; k < 5; ++k) {
+    u64 mine = sets[k] & attackers;
+    if (mine) {
+      *piece = k + 1;
+      return pop_lsb(&mine);
+    }
+  }
+  const int ks = p.king_square[side];
+  if (ks < 64 && (attackers & set_mask[ks])) {
+    *piece = king;
+    return ks;
+  }
+  return -1;
+}
+
+// The exchange on `to` once its first capture is made: gain0 is what that
+// capture took, on_square the value of the capturer now standing there,
+// `attackers` those left, `side` the colour that captures next.  Each side
+// takes back with its least valuable attacker while it has one; sliders
+// uncovered behind a capturer join in.  The first capture's balance for
+// the side that made it, each side stopping when going on would lose.
+template <class P>
+inline i32 exchange_after_first_capture(const P& p, const i32 (&direction)[64][64],
+                                        const u64 (&ray)[8][64], const i32 (&value)[7],
+                                        u64 attackers, int to, i32 gain0, i32 on_square, int side) {
   // One entry per capture; every capture removes an attacker and the board
   // holds at most 32 men, so 40 entries are never reached.
   i32 gains[40];
-  u64 attackers = attackers_to_square(p, to) & clear_mask[from];
-  gains[0] = value[p.board[to] < 7 ? p.board[to] : 0];
-  i32 on_square = value[p.board[from] < 7 ? p.board[from] : 0];
-  if (from != to) attackers = static_exchange_xray(p, ray, attackers, from, direction[to][from]);
-
-  int side = static_cast<int>(p.xside) & 1;
+  gains[0] = gain0;
   int depth = 1;
   while (attackers && depth < 39) {
-    const bool w = side == white;
-    const u64 sets[5] = {w ? p.white_pawns : p.black_pawns, w ? p.white_knights : p.black_knights,
-                         w ? p.white_bishops : p.black_bishops, w ? p.white_rooks : p.black_rooks,
-                         w ? p.white_queens : p.black_queens};
-    int sq = -1;
     int piece = 0;
-    for (int k = 0; k < 5 && sq < 0; ++k) {
-      u64 mine = sets[k] & attackers;
-      if (mine) {
-        sq = pop_lsb(&mine);
-        piece = k + 1;
-      }
-    }
-    if (sq < 0) {
-      const int ks = p.king_square[side];
-      if (ks < 64 && (attackers & set_mask[ks])) {
-        sq = ks;
-        piece = king;
-      }
-    }
+    const int sq = least_valuable_attacker(p, attackers, side, &piece);
     if (sq < 0) break;
     gains[depth] = on_square - gains[depth - 1];
     on_square = value[piece];
@@ -87,6 +90,51 @@ inline i32 static_exchange(const P& p, const i32 (&direction)[64][64], const u64
   for (int k = depth - 1; k >= 1; --k)
     if (gains[k] > -gains[k - 1]) gains[k - 1] = -gains[k];
   return gains[0];
+}
+
+// Material balance, for the side making it, of the exchange on `to` that
+// starts with the piece on `from`.  Pieces stay on the board; only the
+// attacker set shrinks, and sliders uncovered behind a capturer join it.
+// The king takes part like any other piece.
+template <class P>
+inline i32 static_exchange(const P& p, const i32 (&direction)[64][64], const u64 (&ray)[8][64],
+                           const i32 (&value)[7], int from, int to) {
+  if (from < 0 || from > 63 || to < 0 || to > 63) return 0;
+  u64 attackers = attackers_to_square(p, to) & clear_mask[from];
+  const i32 gain0 = value[p.board[to] < 7 ? p.board[to] : 0];
+  const i32 on_square = value[p.board[from] < 7 ? p.board[from] : 0];
+  if (from != to) attackers = static_exchange_xray(p, ray, attackers, from, direction[to][from]);
+  return exchange_after_first_capture(p, direction, ray, value, attackers, to, gain0, on_square,
+                                      static_cast<int>(p.xside) & 1);
+}
+
+// What the other colour gains by taking the piece of `side` on `square`,
+// capturing first with its least valuable attacker and both sides going on
+// in the best order for them: the same exchange as static_exchange, its
+// first capturer chosen.  0 when no piece of the other colour but its king
+// attacks the square.
+template <class P>
+inline i32 static_exchange_square(const P& p, const i32 (&direction)[64][64],
+                                  const u64 (&ray)[8][64], const i32 (&value)[7], int square,
+                                  int side) {
+  if (square < 0 || square > 63) return 0;
+  const int them = opponent(side & 1);
+  u64 attackers = attackers_to_square(p, square);
+  const int their_king = p.king_square[them];
+  const u64 their_king_bit = their_king < 64 ? set_mask[their_king] : 0;
+  const u64 theirs =
+      them == white
+          ? p.white_pawns | p.white_knights | p.white_bishops | p.white_rooks | p.white_queens
+          : p.black_pawns | p.black_knights | p.black_bishops | p.black_rooks | p.black_queens;
+  if ((attackers & theirs & ~their_king_bit) == 0) return 0;
+  int piece = 0;
+  const int first = least_valuable_attacker(p, attackers, them, &piece);
+  const i32 gain0 = value[p.board[square] < 7 ? p.board[square] : 0];
+  attackers &= clear_mask[first];
+  if (first != square)
+    attackers = static_exchange_xray(p, ray, attackers, first, direction[square][first]);
+  return exchange_after_first_capture(p, direction, ray, value, attackers, square, gain0,
+                                      value[piece], side & 1);
 }
 
 }  // namespace vesk::core

@@ -4,14 +4,15 @@
 // gives.
 //
 //   vesk_bench [--release R] [DEPTH]      R: 200 (the default), 194a, 185,
-//                                         177 or 173; DEPTH default 8 (185,
-//                                         177 and 173: 6, the depth of their
+//                                         177, 173 or 161; DEPTH default 8
+//                                         (185, 177, 173 and 161: 6, the depth of their
 //                                         signatures)
 #include <cstring>
 #include <string>
 
 #include "core/bench_run.h"
 #include "platform/output.h"
+#include "releases/r161/driver.h"
 #include "releases/r173/binding.h"
 #include "releases/r177/binding.h"
 #include "releases/r185/binding.h"
@@ -27,7 +28,11 @@ int main(int argc, char** argv) {
   }
   // run_bench reads the depth from its argv[1].
   char six[] = "6";
-  char* depth_args[2] = {argv[0], arg < argc ? argv[arg] : (release == "185" || release == "177" || release == "173") ? six : nullptr};
+  char* depth_args[2] = {
+      argv[0], arg < argc ? argv[arg]
+               : (release == "185" || release == "177" || release == "173" || release == "161")
+                   ? six
+                   : nullptr};
   const int n = depth_args[1] ? 2 : 1;
   const auto& positions = vesk::core::bench_positions();
   if (release == "200") return vesk::core::run_bench(n, depth_args, positions, vesk::r200::bench_search);
@@ -36,6 +41,8 @@ int main(int argc, char** argv) {
   if (release == "185") return vesk::core::run_bench(n, depth_args, positions, vesk::r185::bench_search);
   if (release == "177") return vesk::core::run_bench(n, depth_args, positions, vesk::r177::bench_search);
   if (release == "173") return vesk::core::run_bench(n, depth_args, positions, vesk::r173::bench_search);
-  vesk::platform::err_printf("usage: %s [--release 200|194a|185|177|173] [DEPTH]\n", argv[0]);
+  if (release == "161")
+    return vesk::core::run_bench(n, depth_args, positions, vesk::r161::bench_search);
+  vesk::platform::err_printf("usage: %s [--release 200|194a|185|177|173|161] [DEPTH]\n", argv[0]);
   return 2;
 }

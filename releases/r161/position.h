@@ -83,6 +83,10 @@ class position {
   void unmake_move();
   // Whether the history has room for another move.
   bool has_room() const { return ply >= 0 && ply < history_limit; }
+  // The side to move passes (the null move of the search): the en-passant
+  // square and its key go, fifty and last_move become 0; no ply is counted.
+  void make_null(core::null_undo* u) { core::make_null(*this, u, 0); }
+  void unmake_null(const core::null_undo* u) { core::unmake_null(*this, u); }
 
   // One line on standard output per inconsistency; the number of lines.
   int check_board() const { return r161_185::check_board(*this, piece_value); }

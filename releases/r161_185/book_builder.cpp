@@ -123,14 +123,18 @@ std::FILE* open_book_pgn(const char* path) {
   return f;
 }
 
-i32 finish_book(book_move_record*& records, i32& count, book_work_table& table,
-                const book_totals& totals, int min_games, const book_build_values& values) {
+void print_book_reading(const book_work_table& table, const book_totals& totals) {
   if (table.full()) platform::write_out("2) max record reached\n");
   platform::out_printf("cnt1= %d\n", totals.white_wins);
   platform::out_printf("cnt2= %d\n", totals.black_wins);
   platform::out_printf("cnt3= %d\n", totals.draws);
   platform::out_printf("cnt4= %d\n", totals.not_counted);
   platform::out_printf("all_moves = %d\n", table.size());
+}
+
+i32 finish_book(book_move_record*& records, i32& count, book_work_table& table,
+                const book_totals& totals, int min_games, const book_build_values& values) {
+  print_book_reading(table, totals);
 
   std::vector<book_move_record> kept = select_book_moves(table, min_games);
   table.release();

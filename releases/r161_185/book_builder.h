@@ -121,6 +121,11 @@ void drop_loaded_book(book_move_record*& records, i32& count);
 // prints "Error opening file: %s\n" and answers nullptr.
 std::FILE* open_book_pgn(const char* path);
 
+// What the reading met: "2) max record reached" when the table filled,
+// the games by result ("cnt1= " .. "cnt4= ") and "all_moves = " with the
+// records of the table (1.61's builder prints the same).
+void print_book_reading(const book_work_table& table, const book_totals& totals);
+
 // After the reading: the totals, the selection, the new loaded book and the
 // file.  The number of records written.
 i32 finish_book(book_move_record*& records, i32& count, book_work_table& table,

@@ -40,8 +40,10 @@ struct killer_entry {
   i32 count;  // hits
 };
 
-template <class Position>
-class shell_engine : public r161_194a::engine_base<Position> {
+// BookRecord is the record of the release's book file (1.73 to 1.85: the
+// 24-byte record of releases/r161_194a/book_record.h; 1.61 its own).
+template <class Position, class BookRecord = r161_194a::book_move_record>
+class shell_engine : public r161_194a::engine_base<Position, BookRecord> {
  public:
   shell_engine() = default;
   ~shell_engine() override = default;

@@ -48,8 +48,8 @@ void encode_book_record(const book_move_record& r, unsigned char* bytes) {
   for (int i = 0; i < 6; ++i) bytes[18 + i] = r.unused[i];
 }
 
-i32 load_book_file(const char* path, book_messages messages, book_move_record*& records,
-                   i32& count) {
+std::FILE* open_book_file(const char* path, book_messages messages, int record_size,
+                          i32* record_count) {
   const char* name = path ? path : "";
   // A FIFO, a device or a directory is no book: it is a missing file.
   std::FILE* f = platform::open_regular_file(name, "rb");
@@ -58,7 +58,7 @@ i32 load_book_file(const char* path, book_messages messages, book_move_record*& 
     std::fclose(f);
     f = nullptr;
   }
-  const long long whole = f ? static_cast<long long>(st.st_size) / book_record_size : 0;
+  const long long whole = f ? static_cast<long long>(st.st_size) / record_size : 0;
   if (f && whole > book_max_records) {
     platform::err_printf("book file \"%s\" too large: %lld records, at most %d\n", name, whole,
                          book_max_records);
@@ -70,32 +70,21 @@ i32 load_book_file(const char* path, book_messages messages, book_move_record*& 
       platform::err_printf("\"%s\" not found.\n", name);
     else
       platform::err_printf("Opening binary file \"%s\" not found\n", name);
-    return 0;
+    return nullptr;
   }
-  const i32 n = static_cast<i32>(whole);
+  *record_count = static_cast<i32>(whole);
+  return f;
+}
 
-  if (records) {
-    platform::write_out("deleting old book\n");
-    delete[] records;
-    records = nullptr;
-    count = 0;
-  }
-  book_move_record* loaded = n > 0 ? new (std::nothrow) book_move_record[static_cast<size_t>(n)] : nullptr;
-  i32 got = 0;
-  if (loaded) {
-    unsigned char bytes[book_record_size];
-    while (got < n && std::fread(bytes, 1, sizeof bytes, f) == sizeof bytes)
-      loaded[got++] = decode_book_record(bytes);
-  }
-  std::fclose(f);
+void note_deleted_book() { platform::write_out("deleting old book\n"); }
+
+void note_short_read(i32 got, i32 n) {
   if (got != n) platform::out_printf("read book diff: rec read = %d and book size = %d\n", got, n);
-  if (got == 0) {
-    delete[] loaded;
-    loaded = nullptr;
-  }
-  records = loaded;
-  count = got;
-  return got;
+}
+
+i32 load_book_file(const char* path, book_messages messages, book_move_record*& records,
+                   i32& count) {
+  return load_book_records<book_record_size>(path, messages, records, count, decode_book_record);
 }
 
 std::int16_t probe_book(const book_move_record* records, i32 count, u64 key_before,
@@ -107,14 +96,18 @@ std::int16_t probe_book(const book_move_record* records, i32 count, u64 key_befo
   return 0;
 }
 
-void order_book_candidates(book_candidate* found, int n) {
-  for (int i = 0; i + 1 < n; ++i)
+void order_book_candidates(book_candidate* found, int n, bool stop_when_settled) {
+  for (int i = 0; i + 1 < n; ++i) {
+    bool exchanged = false;
     for (int k = i + 1; k < n; ++k)
       if (found[k].weight > found[i].weight) {
         const book_candidate t = found[i];
         found[i] = found[k];
         found[k] = t;
+        exchanged = true;
       }
+    if (stop_when_settled && !exchanged) return;
+  }
 }
 
 namespace {
@@ -170,16 +163,28 @@ class dialogue_input {
   bool pending_ = false;
 };
 
+// "How many moves deep (min = 5, max = 40)? ", the answer clamped to 5..40
+// and echoed as plies with echo_format.
+int ask_depth(dialogue_input& in, const char* echo_format) {
+  platform::write_out("How many moves deep (min = 5, max = 40)? ");
+  int depth = in.read_number();
+  if (depth < 5) depth = 5;
+  if (depth > 40) depth = 40;
+  platform::out_printf(echo_format, depth * 2);
+  return depth;
+}
+
 }  // namespace
+
+int ask_book_depth(const char* echo_format) {
+  dialogue_input in;
+  return ask_depth(in, echo_format);
+}
 
 book_dialogue_answers ask_book_questions(int games_max) {
   dialogue_input in;
   book_dialogue_answers a;
-  platform::write_out("How many moves deep (min = 5, max = 40)? ");
-  a.depth = in.read_number();
-  if (a.depth < 5) a.depth = 5;
-  if (a.depth > 40) a.depth = 40;
-  platform::out_printf("Max depth = %d plies\n", a.plies());
+  a.depth = ask_depth(in, "Max depth = %d plies\n");
 
   platform::write_out("Minimum games per move: ");
   a.min_games = in.read_number();
@@ -198,20 +203,7 @@ book_dialogue_answers ask_book_questions(int games_max) {
 }
 
 i32 write_book_file(const char* path, const book_move_record* records, i32 count) {
-  std::FILE* f = platform::open_regular_file(path ? path : "", "wb");
-  if (!f) return -1;
-  i32 written = 0;
-  unsigned char bytes[book_record_size];
-  for (i32 i = 0; i < count && records; ++i) {
-    encode_book_record(records[i], bytes);
-    if (std::fwrite(bytes, 1, sizeof bytes, f) != sizeof bytes) break;
-    ++written;
-  }
-  // Records left in the stream's buffer that cannot be flushed are not on
-  // disk: the file is then counted as holding none of them for certain.
-  if (std::fflush(f) != 0) written = 0;
-  std::fclose(f);
-  return written;
+  return write_book_records<book_record_size>(path, records, count, encode_book_record);
 }
 
 }  // namespace vesk::r161_194a

@@ -18,6 +18,7 @@ namespace {
 
 using vesk::core::u32;
 using vesk::testing::release_173;
+using vesk::testing::release_161;
 using vesk::testing::release_177;
 using vesk::testing::release_185;
 using vesk::testing::release_194a;
@@ -41,8 +42,8 @@ struct release_names {
   }
 };
 
-using releases =
-    ::testing::Types<release_200, release_194a, release_185, release_177, release_173>;
+using releases = ::testing::Types<release_200, release_194a, release_185, release_177,
+                                  release_173, release_161>;
 TYPED_TEST_SUITE(ReleaseSearch, releases, release_names);
 
 TYPED_TEST(ReleaseSearch, FindsMates) {
@@ -50,7 +51,7 @@ TYPED_TEST(ReleaseSearch, FindsMates) {
   // Mate in one on the back rank: the mate score, a one-move line.
   ASSERT_TRUE(r.set("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1"));
   EXPECT_EQ(r.text(r.search_depth(2)), "a1a8");
-  EXPECT_EQ(r.score(), 29999);
+  EXPECT_EQ(r.score(), TypeParam::mate_score - 1);
   EXPECT_NE(r.out.find(" score mate 1 "), std::string::npos) << r.out;
   EXPECT_EQ(r.pv().size(), 1u);
   // Mate in two, with a quiet first move.
@@ -70,7 +71,9 @@ TYPED_TEST(ReleaseSearch, MatedOrStalematedRootGivesNoMove) {
 }
 
 // Every move of the principal variation is the hash move of the position
-// it is played in (the root's own move where the root search stores it).
+// it is played in (the root's own move where the root search stores it;
+// where a release stores no node shallower than a ply, the moves of the
+// line up to that depth).
 TYPED_TEST(ReleaseSearch, PrincipalVariationGoesToTheHashTable) {
   auto& r = this->rel;
   ASSERT_TRUE(r.set("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"));
@@ -79,7 +82,7 @@ TYPED_TEST(ReleaseSearch, PrincipalVariationGoesToTheHashTable) {
   ASSERT_GE(pv.size(), 2u);
   int made = 0;
   for (const u32 m : pv) {
-    if (made > 0 || TypeParam::root_move_in_hash) {
+    if ((made > 0 || TypeParam::root_move_in_hash) && made < TypeParam::pv_moves_in_hash) {
       EXPECT_EQ(r.hash_move(), m) << "move " << made;
     }
     ASSERT_TRUE(r.make(m));

@@ -20,6 +20,9 @@
 #include "releases/r194a/material.h"
 #include "releases/r194a/search.h"
 #include "releases/r173/binding.h"
+#include "releases/r161/binding.h"
+#include "releases/r161/driver.h"
+#include "releases/r161/polling.h"
 #include "releases/r177/binding.h"
 #include "releases/r185/binding.h"
 #include "releases/r200/bench.h"
@@ -50,6 +53,8 @@ struct signature_row {
 class release_200 {
  public:
   static constexpr const char* name = "2.00";
+  // Mate p plies from the root scores mate_score - p.
+  static constexpr i32 mate_score = 30000;
   // The bench positions searched 6 plies deep.
   static constexpr signature_row six_plies[] = {
       {7037, "b1c3"},  {170357, "e2a6"}, {24275, "b4c4"}, {94240, "c3d5"},
@@ -66,6 +71,8 @@ class release_200 {
   // The root search leaves its best move in the table (the moves after it
   // are stored by the nodes they are played in).
   static constexpr bool root_move_in_hash = true;
+  // Moves of a three-ply line found in the table: all of them.
+  static constexpr int pv_moves_in_hash = 64;
 
   release_200() {
     namespace r = vesk::r200;
@@ -154,6 +161,7 @@ class release_200 {
 class release_194a {
  public:
   static constexpr const char* name = "1.94a";
+  static constexpr i32 mate_score = 30000;
   static constexpr signature_row six_plies[] = {
       {2130, "b1c3"},  {50289, "e2a6"}, {9477, "b4f4"}, {18068, "c3d5"},
       {25028, "b7b5"}, {763, "d4c4"},   {150, "a1a8"},
@@ -164,6 +172,7 @@ class release_194a {
   static constexpr int third_iteration_plies = 2;
   static constexpr int forced_move_iterations = 4;
   static constexpr bool root_move_in_hash = true;
+  static constexpr int pv_moves_in_hash = 64;
 
   release_194a() {
     namespace r = vesk::r194a;
@@ -290,10 +299,12 @@ class release_16ths {
   using R = vesk::r161_185::binding_for<engine_type>;
   using P = vesk::r161_185::position_of<engine_type>;
 
+  static constexpr i32 mate_score = 30000;
   // Its iterations reach half a ply further (24, 40, ... sixteenths).
   // 56 in 16ths.
   static constexpr int third_iteration_plies = 3;
   static constexpr int forced_move_iterations = 0;
+  static constexpr int pv_moves_in_hash = 64;
 
   release_16ths() {
     vesk::core::init_masks();
@@ -404,6 +415,132 @@ class release_173 : public release_16ths<release_173_state> {
   // vesk_bench --release 173.
   static constexpr int bench_depth = 6;
   static constexpr std::uint64_t bench_total = 636566;
+};
+
+// ------------------------------------------------------------ 1.61
+
+// Release 1.61: its own driver (best_move) and search, in sixtieths of a
+// ply.  Its search sees a repetition only against the positions it was
+// started from (the root-key list); play() keeps the key of every position
+// reached, as a game in which the engine searched after every move would.
+class release_161 {
+ public:
+  using engine_type = vesk::r161::chess;
+  using R = vesk::r161_185::binding<vesk::r161::position>;
+
+  static constexpr const char* name = "1.61";
+  static constexpr i32 mate_score = 32768;
+  static constexpr signature_row six_plies[] = {
+      {396782, "e2e4"},  {1378587, "e2a6"}, {143718, "b4f4"}, {736604, "c3d5"},
+      {1069733, "c6b4"}, {5878, "d4c4"},    {39, "a1a8"},
+  };
+  // vesk_bench --release 161.
+  static constexpr int bench_depth = 6;
+  static constexpr std::uint64_t bench_total = 3731341;
+  // Iterations at 90, 150, 210 sixtieths: the third names 3 plies.
+  static constexpr int third_iteration_plies = 3;
+  static constexpr int forced_move_iterations = 0;
+  // The root stores nothing in the table, and no node less than a ply deep
+  // does: of the line of 3.5 plies the fourth move is not there.
+  static constexpr bool root_move_in_hash = false;
+  static constexpr int pv_moves_in_hash = 3;
+
+  release_161() {
+    namespace r = vesk::r161;
+    vesk::core::init_masks();
+    vesk::platform::set_output_capture(&out, &err);
+    r::session.reset();
+    r::session.uci_mode = 1;
+    r::session.book_in_use = 0;
+    r::search_vars.reset();
+    r::search_vars.read_input = 0;
+    r::game_end_flags.reset();
+    r::input.reset();
+    r::set_ini_defaults();
+    r::reset_eval_state();
+    r::hash_tables.set_hash_size(8);
+    r::hash_tables.clear_hash();
+    r::hash_tables.clear_pawn_hash();
+    engine = std::make_unique<engine_type>();
+  }
+  ~release_161() {
+    namespace r = vesk::r161;
+    vesk::platform::set_output_capture(nullptr, nullptr);
+    r::session.reset();
+    r::search_vars.reset();
+    r::game_end_flags.reset();
+    r::reset_eval_state();
+  }
+
+  bool set(const char* fen) {
+    if (!engine->pos->set_board(fen)) return false;
+    keep_root_key();
+    return true;
+  }
+  // "go depth N" under UCI: a depth limit and no time stop.
+  u32 search_depth(int plies) {
+    engine->clock.mode = vesk::r161_185::mode_depth;
+    engine->max_depth = plies;
+    return vesk::r161::best_move(*engine);
+  }
+  i32 score() const { return engine->pv_score; }
+  i32 result_depth() const { return vesk::r161::search_vars.accepted_depth / 60; }
+  int iterations() const { return engine->iteration_count; }
+  std::vector<u32> pv() const {
+    std::vector<u32> line;
+    for (int i = 0; i < engine->pv_length[0] && engine->pv[0][i]; ++i)
+      line.push_back(engine->pv[0][i]);
+    return line;
+  }
+  // A main-search node of the position (search ply 0), `plies` deep.
+  i32 node(int plies, i32 alpha, i32 beta) {
+    vesk::r161::search_vars.depth_limited = 1;
+    engine->node_interval = 512;
+    engine->pos->search_ply = 0;
+    return R::node(*engine, plies * 60, alpha, beta, 1, 1);
+  }
+  bool play(const char* text) {
+    if (engine->play(text) == 0) return false;
+    keep_root_key();
+    return true;
+  }
+  bool make(u32 m) { return engine->pos->make_move(m); }
+  void unmake() { engine->pos->unmake_move(); }
+  u32 hash_move() const {
+    const auto& p = *engine->pos;
+    i32 alpha = -32768, beta = 32768;
+    u32 move = 0;
+    vesk::r161::hash_tables.probe_hash(p.hash_key, p.side, 1, 0, &alpha, &beta, &move);
+    return move;
+  }
+  bool legal(u32 m) {
+    vesk::r161_194a::move_stack list(vesk::r161_194a::max_moves);
+    auto* p = engine->pos;
+    R::all(&list, p, static_cast<int>(p->side), 0);
+    bool found = false;
+    for (int i = 0; i < list.list_idx[1] && !found; ++i) found = list.moves[i].move == m;
+    if (!found || !p->make_move(m)) return false;
+    p->unmake_move();
+    return true;
+  }
+  static std::string text(u32 m) { return vesk::r161_173::flags_word::text(m); }
+  // Moves to mate as the UCI lines count them, negative when mated.
+  static i32 moves_to_mate(i32 score) {
+    const i32 m = score < 0 ? -score : score;
+    return score > 0 ? (32768 - m + 1) / 2 : -((32768 - m) / 2);
+  }
+  static const std::vector<const char*>& bench_positions() { return vesk::core::bench_positions(); }
+  static auto bench(const char* fen, int plies) { return vesk::r161::bench_search(fen, plies); }
+
+  std::string out, err;
+  std::unique_ptr<engine_type> engine;
+
+ private:
+  void keep_root_key() {
+    const auto& p = *engine->pos;
+    if (p.fifty >= 0 && p.fifty < vesk::r161::key_list_size)
+      engine->root_keys[p.fifty] = vesk::r161::repetition_key(p);
+  }
 };
 
 }  // namespace vesk::testing
