@@ -66,13 +66,15 @@ play() {
 
 echo "ladder: ${#pairs[@]} pairings of $games games at '$tc', $jobs at a time"
 start=$SECONDS
-running=0
+# At most $jobs matches at once (waiting on the matches only, not on Xvfb).
+matches=()
 for p in "${pairs[@]}"; do
   read -r a b <<<"$p"
+  while (($(jobs -rp | grep -vcx "$xvfb") >= jobs)); do sleep 1; done
   play "$a" "$b" &
-  if ((++running >= jobs)); then wait -n; ((running--)); fi
+  matches+=($!)
 done
-wait
+wait "${matches[@]}"
 
 # Points of the first named engine of a pairing, from the PGN results.
 score() {
