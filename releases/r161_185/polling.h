@@ -267,7 +267,7 @@ template <class E>
 thinking_table<E> make_thinking_commands() {
   using R = binding_for<E>;
   thinking_table<E> t = thinking_handlers<E>::rows();
-  if constexpr (R::hooks.thinking_rows != nullptr) R::hooks.thinking_rows(t);
+  if (R::hooks.thinking_rows != nullptr) R::hooks.thinking_rows(t);
   return t;
 }
 
