@@ -72,4 +72,14 @@ int open_regular_fd(const std::string& path, long long* size_out) {
   return open_checked(path.c_str(), O_RDONLY, size_out);
 }
 
+bool can_write_regular_file(const std::string& path) {
+  struct stat st {};
+  const bool there = !path.empty() && ::lstat(path.c_str(), &st) == 0;
+  std::FILE* f = open_regular_file(path, "ab");
+  if (f == nullptr) return false;
+  std::fclose(f);
+  if (!there) ::unlink(path.c_str());
+  return true;
+}
+
 }  // namespace vesk::platform

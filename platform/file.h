@@ -22,4 +22,9 @@ std::FILE* open_regular_file(const std::string& path, const char* mode);
 // given, receives the file's length.
 int open_regular_fd(const std::string& path, long long* size_out = nullptr);
 
+// Whether open_regular_file(path, "wb") would succeed, found out without
+// changing anything: a file that is there is opened for appending and
+// closed again, one that is not is created and removed again.
+bool can_write_regular_file(const std::string& path);
+
 }  // namespace vesk::platform

@@ -148,6 +148,15 @@ i32 finish_book(book_move_record*& records, i32& count, book_work_table& table,
   }
   platform::out_printf("book_moves = %d\n", n);
 
+  // A build that keeps no move would leave an empty book: the file in place
+  // stays as it is and becomes the engine's book again.
+  if (n == 0) {
+    platform::out_printf("no move selected: \"%s\" is left as it was\n", values.book_file);
+    r161_194a::load_book_file(values.book_file, r161_194a::book_messages::r173_to_r185, records,
+                              count);
+    return 0;
+  }
+
   const i32 written = r161_194a::write_book_file(values.book_file, records, count);
   if (written < 0) {
     platform::err_printf("cannot create \"%s\": no book file written\n", values.book_file);

@@ -26,7 +26,9 @@
 // limits are those of book_build_values, the same in the three releases.
 #pragma once
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/attacks.h"
@@ -127,7 +129,8 @@ std::FILE* open_book_pgn(const char* path);
 void print_book_reading(const book_work_table& table, const book_totals& totals);
 
 // After the reading: the totals, the selection, the new loaded book and the
-// file.  The number of records written.
+// file.  The number of records written.  When no move is selected the file
+// is not touched (a line says so) and is read back as the loaded book.
 i32 finish_book(book_move_record*& records, i32& count, book_work_table& table,
                 const book_totals& totals, int min_games, const book_build_values& values);
 
@@ -232,21 +235,23 @@ class book_replay_board {
 
 // ------------------------------------------------ releases 1.77 and 1.85
 
-// Builds the book from the PGN file, replaying the games on pos (the
-// console command passes the engine's position, which is left where the
-// last game's replay ended); the records also become the engine's book.
-// The number of records written, -1 when the PGN file cannot be opened.
+// Builds the book from the PGN file, replaying the games on pos; the
+// records also become the engine's book.  The number of records written,
+// -1 when the PGN file cannot be opened.
 template <class E, class P>
 i32 create_book(E& engine, P& pos, const char* path) {
   book_replay_board<P> board(pos);
   return create_book_with(engine.book_records, engine.book_record_count, board, path);
 }
 
-// The console command "book <pgn>" on the engine's position.
+// The console command "book <pgn>": the games are replayed on a board of
+// their own, so the game in progress is left as it stands.
 template <class E>
 i32 book_command(E& engine, const char* line) {
+  using P = std::remove_reference_t<decltype(*engine.pos)>;
   const std::string file = book_command_file(line);
-  return create_book(engine, *engine.pos, file.c_str());
+  const auto board = std::make_unique<P>();
+  return create_book(engine, *board, file.c_str());
 }
 
 }  // namespace vesk::r161_185

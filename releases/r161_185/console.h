@@ -28,8 +28,10 @@
 #include "platform/signals.h"
 #include "protocol/command_table.h"
 #include "protocol/words.h"
+#include "releases/r161_185/book_builder.h"
 #include "releases/r161_185/epd.h"
 #include "releases/r161_185/help.h"
+#include "releases/r161_185/kept_game.h"
 #include "releases/r161_185/newgame.h"
 #include "releases/r161_185/polling.h"
 #include "releases/r161_185/shell_release.h"
@@ -191,9 +193,20 @@ struct console_handlers {
   }
   static void on_bookoff(L&) { R::shell().book_in_use = 0; }
   static void on_bookon(L&) { R::shell().book_in_use = 1; }
-  static void on_book(L& c) { B::book_command(c.e, c.line); }
-  static void on_test(L& c) { test_command(c.e, c.line); }
-  static void on_epd(L& c) { epd_command(c.e, c.line); }
+  // "book", "test" and "epd" leave the game in progress as it stands.
+  static void on_book(L& c) {
+    if (book_command_file(c.line).empty()) {
+      platform::write_out("usage: book <file.pgn>\n");
+      return;
+    }
+    with_game_kept(c.e, [&] { B::book_command(c.e, c.line); });
+  }
+  static void on_test(L& c) {
+    with_game_kept(c.e, [&] { test_command(c.e, c.line); });
+  }
+  static void on_epd(L& c) {
+    with_game_kept(c.e, [&] { epd_command(c.e, c.line); });
+  }
   static void on_dot(L& c) {
     const P& p = *c.e.pos;
     platform::out_printf("castle flag: %d\n", static_cast<int>(p.castle_rights));

@@ -23,6 +23,13 @@
 //                  success counts)
 //   resigned       a resignation, tested before the draws (1.61)
 //   lost_on_time   a loss on time, tested after the draws (1.73)
+//
+// A hook whose call type-checks for every release is tested with a plain
+// `if`: GCC under -fsanitize=undefined does not take the address of an
+// inline function as a constant, so `if constexpr` on it fails to build
+// there.  resigned and lost_on_time keep `if constexpr`: the game-end test
+// is also instantiated on the shared engine base, which a release's own
+// hook does not take.
 #pragma once
 #include "core/gameend.h"
 #include "releases/r161_185/console.h"

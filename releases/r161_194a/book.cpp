@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cctype>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "protocol/line_io.h"
+#include "protocol/words.h"
 #include "platform/file.h"
 #include "platform/input.h"
 #include "platform/output.h"
@@ -112,62 +111,24 @@ void order_book_candidates(book_candidate* found, int n, bool stop_when_settled)
 
 namespace {
 
-// Standard input read as the C library's formatted input would read it: a
-// number may follow blank lines and leaves the rest of its line waiting.
-class dialogue_input {
- public:
-  // A decimal number (optional sign); 0 when none can be read.
-  int read_number() {
-    for (;;) {
-      if (!pending_) {
-        if (!platform::read_line(text_)) return 0;
-        text_ += '\n';
-        at_ = 0;
-        pending_ = true;
-      }
-      while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_]))) ++at_;
-      if (at_ < text_.size()) break;
-      pending_ = false;
-    }
-    size_t k = at_;
-    bool negative = false;
-    if (text_[k] == '+' || text_[k] == '-') negative = text_[k++] == '-';
-    if (k >= text_.size() || !std::isdigit(static_cast<unsigned char>(text_[k]))) return 0;
-    long long v = 0;
-    while (k < text_.size() && std::isdigit(static_cast<unsigned char>(text_[k]))) {
-      if (v < 10000000000LL) v = v * 10 + (text_[k] - '0');
-      ++k;
-    }
-    at_ = k;
-    if (negative) v = -v;
-    if (v > INT_MAX) v = INT_MAX;
-    if (v < INT_MIN) v = INT_MIN;
-    return static_cast<int>(v);
-  }
-  // The rest of the current line, or the next line of input.
-  std::string read_line() {
-    if (pending_) {
-      pending_ = false;
-      std::string rest = text_.substr(at_);
-      if (!rest.empty() && rest.back() == '\n') rest.pop_back();
-      return rest;
-    }
-    std::vector<char> buffer(static_cast<size_t>(protocol::stdin_line_size), '\0');
-    protocol::read_stdin_line(buffer.data());
-    return std::string(buffer.data());
-  }
+// One answer of the dialogue: the next whole line of input (empty at the
+// end of input), so that an answer never runs on into the next question or
+// into the command prompt.
+std::string answer_line() {
+  std::string line;
+  if (!platform::read_line(line)) line.clear();
+  return line;
+}
 
- private:
-  std::string text_;
-  size_t at_ = 0;
-  bool pending_ = false;
-};
+// The number an answer line begins with (blanks and a sign allowed), 0 when
+// it begins with none.
+int answer_number() { return protocol::number_of(answer_line()); }
 
 // "How many moves deep (min = 5, max = 40)? ", the answer clamped to 5..40
 // and echoed as plies with echo_format.
-int ask_depth(dialogue_input& in, const char* echo_format) {
+int ask_depth(const char* echo_format) {
   platform::write_out("How many moves deep (min = 5, max = 40)? ");
-  int depth = in.read_number();
+  int depth = answer_number();
   if (depth < 5) depth = 5;
   if (depth > 40) depth = 40;
   platform::out_printf(echo_format, depth * 2);
@@ -176,26 +137,22 @@ int ask_depth(dialogue_input& in, const char* echo_format) {
 
 }  // namespace
 
-int ask_book_depth(const char* echo_format) {
-  dialogue_input in;
-  return ask_depth(in, echo_format);
-}
+int ask_book_depth(const char* echo_format) { return ask_depth(echo_format); }
 
 book_dialogue_answers ask_book_questions(int games_max) {
-  dialogue_input in;
   book_dialogue_answers a;
-  a.depth = ask_depth(in, "Max depth = %d plies\n");
+  a.depth = ask_depth("Max depth = %d plies\n");
 
   platform::write_out("Minimum games per move: ");
-  a.min_games = in.read_number();
+  a.min_games = answer_number();
   if (a.min_games < 0) a.min_games = 1;
   if (a.min_games > games_max) a.min_games = games_max;
   platform::out_printf("Minimum games permove = %d\n", a.min_games);
 
   platform::write_out("Include draw games?(y/n) ");
-  std::string answer;
-  do answer = in.read_line();
-  while (answer.empty());
+  std::vector<char> answer(static_cast<size_t>(protocol::stdin_line_size), '\0');
+  do protocol::read_stdin_line(answer.data());
+  while (answer[0] == '\0');
   a.include_draws = answer[0] != 'n';
   platform::write_out(a.include_draws ? "Draw games are countered\n"
                                       : "Draw games are not countered\n");

@@ -224,8 +224,9 @@ struct book_dialogue_answers {
 // echoed as plies), "Minimum games per move: " (a negative answer becomes 1,
 // one above games_max becomes games_max) and "Include draw games?(y/n) "
 // (read until an answer that is not empty; one beginning with 'n' leaves
-// drawn games out).  Numbers are read as the C library's formatted input
-// reads them; the draw answer is the rest of the line or the next line.
+// drawn games out).  Each answer is one whole line: a number answer is the
+// number the line begins with, 0 when it begins with none (then clamped as
+// above), and whatever else the line holds is let go with it.
 book_dialogue_answers ask_book_questions(int games_max);
 // The first question alone (1.61's builder asks only it), echoing the plies
 // with echo_format (%d); the full moves, 5 to 40.

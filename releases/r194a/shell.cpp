@@ -108,11 +108,12 @@ void r194a_shell::xboard_commands(r194a_200::xboard_table<chess>& table) {
                  r194a_200::row_on_position});
 }
 
-void r194a_shell::create(chess& e, const char* line) {
+int r194a_shell::create(chess& e, const char* line) {
   // "create", one separating character, then the PGN path.
   const char* path = line + 6;
   if (*path) ++path;
   create_book(e, path);
+  return 0;
 }
 
 void reset_shell_state() {

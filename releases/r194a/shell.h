@@ -76,7 +76,8 @@ struct r194a_shell {
 
   static void set_command_handler(command_handler handler) { r194a::set_command_handler(handler); }
   // "create <pgn path>": the book dialogue, without reading the configuration.
-  static void create(chess& e, const char* line);
+  // The exit code: 0, as nothing is meant to be written.
+  static int create(chess& e, const char* line);
 };
 
 static_assert(r194a_200::shell_release<r194a_shell>);

@@ -39,8 +39,7 @@ struct program_entry {
       xboard_protocol<R>::main_loop(engine);
     }
     if (starts_with(line, "create")) {
-      R::create(engine, line);
-      std::exit(0);
+      std::exit(R::create(engine, line));
     }
     if (str_equal(line, "quit")) std::exit(0);
   }

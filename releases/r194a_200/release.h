@@ -89,7 +89,7 @@ concept shell_release =
       { R::make(e, m) } -> std::same_as<bool>;
       { R::take_back(e) } -> std::same_as<bool>;
       { R::check_game_end(e) } -> std::same_as<bool>;
-      R::create(e, text);
+      { R::create(e, text) } -> std::same_as<int>;
       R::forget_moves(e);
       R::print_key(e);
       R::on_set_board(e);

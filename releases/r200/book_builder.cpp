@@ -187,6 +187,12 @@ void book_insert(book_builder& builder, const book_record& record) {
 
 u32 book_write(opening_book& book) {
   if (book.is_open()) return 0;
+  // A build that met no move would leave an empty database: the file in
+  // place stays as it is.
+  if (!book.records || book.capacity == 0 || book.records[0].key == 0) {
+    platform::out_printf("no move recorded: \"%s\" is left as it was\n", book_path.c_str());
+    return 0;
+  }
   const std::string name = book_file_name(book_path);
   // A FIFO would hold the builder until something reads it: only a regular
   // file (or a new one) is written.
@@ -229,7 +235,7 @@ long build_book(opening_book& book, std::FILE* pgn, u32 capacity) {
   return written;
 }
 
-bool create_book(opening_book& book) {
+long create_book(opening_book& book) {
   std::vector<char> answer(stdin_line_size);
   platform::write_out("book creation.\n\nGive filename with full path.\n");
   platform::write_out(
@@ -241,7 +247,7 @@ bool create_book(opening_book& book) {
   std::FILE* pgn = open_pgn(name);
   if (pgn == nullptr) {
     platform::out_printf("cannot open file: %s\n", name.c_str());
-    return false;
+    return -1;
   }
 
   platform::write_out("2) Number of moves to consider:  ");
@@ -262,9 +268,23 @@ bool create_book(opening_book& book) {
 
   const long written = build_book(book, pgn);
   std::fclose(pgn);
-  return written >= 0;
+  return written;
 }
 
-void create_book_entry(chess& engine) { create_book(engine.book); }
+bool create_book_entry(chess& engine) {
+  // Said before the dialogue: where the database cannot go, there is
+  // nothing to ask for.
+  const std::string name = book_file_name(book_path);
+  if (name.empty()) {
+    platform::write_out(
+        "no book_path in Vesk200.ini: there is no file to write the opening database to.\n");
+    return false;
+  }
+  if (!platform::can_write_regular_file(name)) {
+    platform::out_printf("error opening file \"%s\"for writing.\n", book_path.c_str());
+    return false;
+  }
+  return create_book(engine.book) > 0;
+}
 
 }  // namespace vesk::r200

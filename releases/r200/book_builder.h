@@ -59,7 +59,9 @@ void read_pgn_moves(book_builder& builder, core::pgn_reader& pgn, const pgn_game
 // dropped when the table is full.
 void book_insert(book_builder& builder, const book_record& record);
 // Writes the table's records (up to the first empty entry) to the book_path
-// file; the number written.  Nothing when the book's database file is open.
+// file; the number written.  Nothing when the book's database file is open,
+// nor when the table holds no record (the file in place is left as it was,
+// and a line says so).
 u32 book_write(opening_book& book);
 
 // Builds the database from an open PGN file with the book's settings
@@ -70,11 +72,14 @@ u32 book_write(opening_book& book);
 long build_book(opening_book& book, std::FILE* pgn, u32 capacity = book_table_entries);
 
 // The dialogue: asks for the PGN file, the number of moves, the minimum Elo
-// and whether drawn games count, then builds.  False only when the PGN file
-// cannot be opened (or the table cannot be had).
-bool create_book(opening_book& book);
+// and whether drawn games count, then builds.  The number of records
+// written; -1 when the PGN file cannot be opened (or the table cannot be
+// had).
+long create_book(opening_book& book);
 
-// The program entry's "create": the dialogue on the engine's book.
-void create_book_entry(chess& engine);
+// The program entry's "create": says so at once when book_path names no file
+// that can be written (none set, a directory, a FIFO, no permission), else
+// runs the dialogue on the engine's book.  True when a database was written.
+bool create_book_entry(chess& engine);
 
 }  // namespace vesk::r200

@@ -86,9 +86,9 @@ void r200_shell::xboard_commands(r194a_200::xboard_table<chess>& table) {
                  r194a_200::row_held_on_position});
 }
 
-void r200_shell::create(chess& e, const char*) {
+int r200_shell::create(chess& e, const char*) {
   read_ini();
-  create_book_entry(e);
+  return create_book_entry(e) ? 0 : 1;
 }
 
 void reset_shell_state() {

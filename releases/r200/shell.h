@@ -74,8 +74,9 @@ struct r200_shell {
   static void before_epd_search(chess&) {}
 
   static void set_command_handler(command_handler handler) { r200::set_command_handler(handler); }
-  // The first line "create": the database builder's dialogue.
-  static void create(chess& e, const char* line);
+  // The first line "create": the database builder's dialogue.  The exit
+  // code: 0 when a database was written, 1 when none was.
+  static int create(chess& e, const char* line);
 };
 
 static_assert(r194a_200::shell_release<r200_shell>);

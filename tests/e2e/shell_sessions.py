@@ -106,6 +106,12 @@ class EngineCase:
         m, _ = self.s.expect(FEN_LINE)
         return unprompted(m.string)
 
+    def prompt_and_fen(self):
+        """The console prompt in front of the answer to "fen", and the FEN."""
+        self.s.send('fen')
+        m, _ = self.s.expect(FEN_LINE)
+        return PROMPT.match(m.string).group(0).split(':')[-2] + ':', unprompted(m.string)
+
 
 class ConsoleSessions(EngineCase):
     def test_banner_prompt_version_and_help(self):
@@ -230,19 +236,89 @@ class ConsoleSessions(EngineCase):
         self.assertFalse(any(re.match(self.RELEASE.console_move, unprompted(l)) for l in lines),
                          lines)
 
-    def test_book_and_bk_from_the_prompt(self):
-        self.s.send('book ' + BOOK_PGN)
-        self.s.send('5')
-        self.s.send('1')
-        self.s.send('y')
+    def build_book(self, pgn, answers=('5', '1', 'y')):
+        """"book <pgn>" with its three answers; the book_moves count."""
+        self.s.send('book ' + pgn)
+        for a in answers:
+            self.s.send(a)
         m, _ = self.s.expect(r'book_moves = (\d+)$')
-        moves = int(m.group(1))
+        return int(m.group(1))
+
+    def test_book_and_bk_from_the_prompt(self):
+        moves = self.build_book(BOOK_PGN)
         self.assertGreater(moves, 0)
         self.s.send('new')
         self.s.send('bk')
         m, _ = self.s.expect(r'^(?:(?:White|Black)\[\d+\]:)*([a-h][1-8][a-h][1-8])$')
         self.assertIn(m.group(1), ('e2e4', 'd2d4'))
         self.assertEqual(os.path.getsize(self.path('Vesk.bin')), 24 * moves)
+        # A build that keeps no move (unfinished games, an empty file)
+        # leaves the book as it was, on disk and in the engine.
+        with open(self.path('unfinished.pgn'), 'w') as f:
+            f.write('[Result "*"]\n\n1. e4 e5 2. Nf3 *\n\n[Result "*"]\n\n1. d4 *\n')
+        open(self.path('empty.pgn'), 'w').close()
+        for pgn in ('unfinished.pgn', 'empty.pgn'):
+            self.assertEqual(self.build_book(pgn), 0)
+            self.s.expect(r'^no move selected: "Vesk\.bin" is left as it was$')
+            self.assertEqual(os.path.getsize(self.path('Vesk.bin')), 24 * moves)
+            self.s.send('bk')
+            m, _ = self.s.expect(r'^(?:(?:White|Black)\[\d+\]:)*([a-h][1-8][a-h][1-8])$')
+            self.assertIn(m.group(1), ('e2e4', 'd2d4'))
+
+    def test_book_dialogue_takes_one_answer_a_line(self):
+        # Without a file name: one line of usage, no question; the next line
+        # is a command again.
+        self.s.send('book')
+        self.s.expect(r'^(?:(?:White|Black)\[\d+\]:)*usage: book <file\.pgn>$')
+        self.assertEqual(self.fen(), START)
+        # A line without a number is 0, then clamped (a depth of 5 moves);
+        # whatever else a line holds goes with it.
+        cases = [
+            (('abc', 'x 7', 'n'), 'Max depth = 10 plies', 'Minimum games permove = 0',
+             'Draw games are not countered'),
+            (('12 moves', '3 4', 'yes'), 'Max depth = 24 plies', 'Minimum games permove = 3',
+             'Draw games are countered'),
+            (('', '-2', 'no'), 'Max depth = 10 plies', 'Minimum games permove = 1',
+             'Draw games are not countered'),
+        ]
+        for answers, depth, games, draws in cases:
+            with self.subTest(answers=answers):
+                self.build_book(BOOK_PGN, answers)
+                said = [unprompted(l) for l in self.s.seen[-12:]]
+                self.assertIn('How many moves deep (min = 5, max = 40)? ' + depth, said)
+                self.assertIn('Minimum games per move: ' + games, said)
+                self.assertIn('Include draw games?(y/n) ' + draws, said)
+                # Nothing typed was left over for the prompt.
+                self.assertEqual(self.prompt_and_fen(), ('White[1]:', START))
+
+    def test_book_and_epd_leave_the_game_in_progress(self):
+        self.s.send('st 1')
+        self.s.send('e2e4')
+        self.s.expect(self.RELEASE.console_move)
+        game = first = self.prompt_and_fen()
+        self.assertEqual(game[0], 'White[2]:')
+        self.build_book(BOOK_PGN)
+        self.assertEqual(self.prompt_and_fen(), game)
+        # The game goes on from there.
+        self.s.send('d2d4')
+        self.s.expect(self.RELEASE.console_move)
+        game = self.prompt_and_fen()
+        self.assertEqual(game[0], 'White[3]:')
+        with open(self.path('small.epd'), 'w') as f:
+            f.write('6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - bm Ra8#; id "mate";\n'
+                    '7k/8/8/8/8/8/8/K6R w - - bm Rh1h2;\n')
+        for command in ('epd small.epd', 'test 1'):
+            with self.subTest(command=command):
+                self.s.send(command)
+                self.s.expect(r'(total test: 2 solved: \d+ percent|cannot open file: .*)')
+                self.s.expect(r'^\d+ ms$')
+                self.assertEqual(self.prompt_and_fen(), game)
+        # The moves of the game are still there to take back, and to go on.
+        self.s.send('force')
+        self.s.send('remove')
+        self.assertEqual(self.fen(), first[1])
+        self.s.send('remove')
+        self.assertEqual(self.fen(), START)
 
     def test_epd_file_from_the_prompt(self):
         with open(self.path('three.epd'), 'w') as f:
@@ -263,7 +339,8 @@ class ConsoleSessions(EngineCase):
         self.s.expect(r'cannot open file: none\.epd$')
         self.s.send('test 9')
         self.s.expect(r'test: no suite 9 \(suites 1 to %d\)$' % self.RELEASE.suites)
-        self.assertEqual(self.fen(), '7k/8/8/8/8/8/8/K6R w - - 0 1')
+        # The game in progress (the start position) is where it was.
+        self.assertEqual(self.fen(), START)
 
     def test_debug_commands_take_only_squares_and_legal_moves(self):
         cases = [

@@ -89,8 +89,8 @@ class HostileFiles(unittest.TestCase):
             time.sleep(0.02)
         self.fail('no %r on standard error; got %r' % (line, s.stderr[-10:]))
 
-    def ends_with_code_zero(self, s):
-        self.assertEqual(s.wait(timeout=ANSWER_WITHIN), 0)
+    def ends_with_code(self, s, code=0):
+        self.assertEqual(s.wait(timeout=ANSWER_WITHIN), code)
         # Read to the end of the output, so that nothing is left to the
         # reader thread when the streams are closed.
         while s.read(ANSWER_WITHIN) is not None:
@@ -184,18 +184,22 @@ class HostileFiles(unittest.TestCase):
         for kind in ('fifo', 'dev-null', 'directory'):
             with self.subTest(release='vesk200', kind=kind):
                 cwd = self.workdir()
+                with open(os.path.join(cwd, 'Vesk200.ini'), 'w') as f:
+                    f.write('book_path out.bin\n')
                 make(os.path.join(cwd, 'games.pgn'), kind)
                 s = self.start(RELEASES[0], cwd)
                 s.send('create\ngames.pgn')
                 s.expect(r'cannot open file: games.pgn$', timeout=ANSWER_WITHIN)
-                self.ends_with_code_zero(s)
+                # No database was written.
+                self.ends_with_code(s, code=1)
+                self.assertFalse(os.path.exists(os.path.join(cwd, 'out.bin')))
             with self.subTest(release='vesk194a', kind=kind):
                 cwd = self.workdir()
                 make(os.path.join(cwd, 'games.pgn'), kind)
                 s = self.start(RELEASES[1], cwd)
                 s.send('create games.pgn\n10\n3\ny')
                 s.expect(r'Error opening file: games.pgn$', timeout=ANSWER_WITHIN)
-                self.ends_with_code_zero(s)
+                self.ends_with_code(s)
 
     def test_database_written_by_create(self):
         # vesk200's builder writes to book_path: a FIFO there is no file to
@@ -207,9 +211,11 @@ class HostileFiles(unittest.TestCase):
             f.write('[Result "1-0"]\n\n1. e4 e5 2. Nf3 Nc6 1-0\n')
         make(os.path.join(cwd, 'out.bin'), 'fifo')
         s = self.start(RELEASES[0], cwd)
-        s.send('create\ngames.pgn\n10\n1000\n1')
-        s.expect(r'error opening file "out.bin"for writing\.$', timeout=ANSWER_WITHIN)
-        self.ends_with_code_zero(s)
+        # Said before the dialogue, which is not started.
+        s.send('create')
+        _, lines = s.expect(r'error opening file "out.bin"for writing\.$', timeout=ANSWER_WITHIN)
+        self.assertFalse(any('book creation' in l for l in lines), lines)
+        self.ends_with_code(s, code=1)
 
 
 if __name__ == '__main__':

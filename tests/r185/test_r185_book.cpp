@@ -180,6 +180,7 @@ class R185Book : public ::testing::Test {
   // The engine's loaded book equals the expected records, in that order,
   // and Vesk.bin holds the same.
   void expect_book(const std::vector<expected_record>& expected) {
+    last_book_ = expected;
     ASSERT_EQ(engine_->book_record_count, static_cast<i32>(expected.size())) << out_;
     std::uintmax_t size = 0;
     const std::vector<file_record> file = read_records((dir_ / "Vesk.bin").string(), &size);
@@ -202,6 +203,7 @@ class R185Book : public ::testing::Test {
   fs::path dir_ = tmp_.path();
   std::unique_ptr<r185::chess> engine_;
   std::string out_, err_;
+  std::vector<expected_record> last_book_;  // what expect_book last checked
 };
 
 // The fixture's games, first ten plies (coordinate text).
@@ -273,8 +275,15 @@ TEST_F(R185Book, DialogueClampsItsAnswers) {
                       "Include draw games?(y/n) Draw games are not countered\n"},
       {"100\n-4\n\n\nno\n", "Max depth = 80 plies\nMinimum games per move: Minimum games permove = 1\n"
                             "Include draw games?(y/n) Draw games are not countered\n"},
-      {"7 0 y\n", "Max depth = 14 plies\nMinimum games per move: Minimum games permove = 0\n"
-                  "Include draw games?(y/n) Draw games are countered\n"},
+      // One answer a line: the rest of a line goes with it, and a line
+      // without a number is 0, then clamped.
+      {"7 0 y\nx\nn\n", "Max depth = 14 plies\nMinimum games per move: Minimum games permove = 0\n"
+                        "Include draw games?(y/n) Draw games are not countered\n"},
+      {"abc\n12 games\n\ny please\n",
+       "Max depth = 10 plies\nMinimum games per move: Minimum games permove = 12\n"
+       "Include draw games?(y/n) Draw games are countered\n"},
+      {"\n-7\nyes\n", "Max depth = 10 plies\nMinimum games per move: Minimum games permove = 1\n"
+                      "Include draw games?(y/n) Draw games are countered\n"},
   };
   for (const Case& c : cases) {
     const std::string missing = (dir_ / "none.pgn").string();
@@ -361,11 +370,49 @@ TEST_F(R185Book, WhatAGameCountsForAndWhichMovesAreKept) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string pgn = write_pgn("case.pgn", c.pgn);
+    const std::vector<expected_record> before = last_book_;
     const i32 n = build(pgn, c.depth, c.min_games, c.draws);
     EXPECT_EQ(n, static_cast<i32>(c.book.size()));
     EXPECT_NE(out_.find(c.totals), std::string::npos) << out_;
-    expect_book(c.book);
+    if (c.book.empty()) {
+      // No move kept: the book of the case before stays, on disk and loaded.
+      EXPECT_NE(out_.find("no move selected: \"Vesk.bin\" is left as it was\n"), std::string::npos)
+          << out_;
+      expect_book(before);
+    } else {
+      expect_book(c.book);
+    }
   }
+}
+
+TEST_F(R185Book, ABuildThatSelectsNoMoveKeepsTheBook) {
+  // Games whose results count for nothing, or a PGN without games: the
+  // book built before stays, in Vesk.bin and in the engine.
+  ASSERT_EQ(book("5\n1\ny\n", fixture_pgn), 19);
+  const auto size = fs::file_size(dir_ / "Vesk.bin");
+  for (const char* text : {"[Result \"*\"]\n\n1. e4 e5 *\n\n[Result \"*\"]\n\n1. d4 *\n", ""}) {
+    const std::string pgn = write_pgn("none.pgn", text);
+    EXPECT_EQ(book("5\n1\ny\n", pgn), 0) << text;
+    EXPECT_NE(out_.find("good_moves = 0\nbook_moves = 0\n"
+                        "no move selected: \"Vesk.bin\" is left as it was\n"),
+              std::string::npos)
+        << out_;
+    EXPECT_EQ(fs::file_size(dir_ / "Vesk.bin"), size);
+    EXPECT_EQ(engine_->book_record_count, 19);
+  }
+  // Without a book before, nothing is written.
+  fs::remove(dir_ / "Vesk.bin");
+  EXPECT_EQ(book("5\n1\ny\n", write_pgn("none.pgn", "")), 0);
+  EXPECT_FALSE(fs::exists(dir_ / "Vesk.bin"));
+  EXPECT_EQ(engine_->book_record_count, 0);
+}
+
+TEST_F(R185Book, BookCommandLeavesTheEnginesPositionAlone) {
+  r185::position& p = *engine_->pos;
+  ASSERT_TRUE(p.set_board("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3"));
+  const std::string fen = p.fen();
+  ASSERT_EQ(book("5\n1\ny\n", fixture_pgn), 19);
+  EXPECT_EQ(p.fen(), fen);
 }
 
 TEST_F(R185Book, ShortGamesByTheirPlyCount) {

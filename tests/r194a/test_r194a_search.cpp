@@ -718,7 +718,7 @@ TEST_F(R194aSearch, CreateDialogueBuildsNothing) {
   const std::string pgn = dir.file("games.pgn");
   { std::ofstream(pgn) << "[Event \"x\"]\n\n1. e4 e5 1-0\n"; }
   const auto size_before = fs::file_size(dir.file("Vesk194.bok"));
-  vesk::platform::set_input_string("50 -3 y\n");
+  vesk::platform::set_input_string("50 apples\n-3\ny\n");
   out.clear();
   EXPECT_EQ(r::create_book(*engine, pgn.c_str()), 0);
   EXPECT_EQ(out,

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -339,12 +340,19 @@ TEST_F(BookBuilder, TableFromWildPgn) {
       {"low minimum takes the weak game", 2, 1000, true, {g1, g2, g3, weak, no_result, g7}},
       {"high minimum drops the rated games", 2, 2400, true, {g2, g3, no_result, g7}},
   };
+  std::vector<book_record> on_disk;
   for (const Case& c : cases) {
     std::string output;
     const long n = build(fixture, c.move_deep, c.minimum_elo, c.draws, &output);
     const std::vector<book_record> want = expected_table(c.accepted, c.move_deep);
     EXPECT_EQ(n, static_cast<long>(want.size())) << c.name;
-    expect_same_table(read_book(out_path), want, c.name);
+    // A build that met no move leaves the file of the build before.
+    if (!want.empty()) on_disk = want;
+    expect_same_table(read_book(out_path), on_disk, c.name);
+    EXPECT_EQ(output.find("no move recorded: \"" + out_path + "\" is left as it was\n") !=
+                  std::string::npos,
+              want.empty())
+        << c.name << ": " << output;
     EXPECT_NE(output.find("\n\"" + out_path + "\"\nmoves = " + std::to_string(want.size()) + "\n"),
               std::string::npos)
         << c.name << ": " << output;
@@ -576,17 +584,18 @@ TEST_F(BookBuilder, DialogueAnswers) {
       {"99999999999", " 3000", "no", 2147483647, 3000, true},
       {"-3", "1000x", "0 please", -3, 1000, false},
   };
+  std::size_t on_disk = 0;
   for (const Case& c : cases) {
     vp::set_input_string(pgn + "\n" + c.deep + "\r\n" + c.elo + "\n" + c.draws + "\n");
     r200::opening_book book;
-    bool ok = false;
+    long written = -1;
     std::string out;
     {
       vp::output_capture capture;
-      ok = r200::create_book(book);
+      written = r200::create_book(book);
       out = capture.out;
     }
-    EXPECT_TRUE(ok) << c.deep;
+    EXPECT_GE(written, 0) << c.deep;
     EXPECT_EQ(book.move_deep, c.move_deep) << c.deep;
     EXPECT_EQ(book.minimum_elo, c.minimum_elo) << c.elo;
     EXPECT_EQ(book.include_draws != 0, c.include_draws) << c.draws;
@@ -597,20 +606,29 @@ TEST_F(BookBuilder, DialogueAnswers) {
         (c.include_draws ? "are" : "are not") +
         " included.\nNew opening datafile.\nProcessing PGN file...\n";
     ASSERT_EQ(out.substr(0, head.size()), head);
-    // Between the head and the report only the spinner turns.
-    const std::size_t report = out.find("\n\"" + out_path + "\"\nmoves = ");
+    // Between the head and the report only the spinner turns; a build that
+    // met no move says it leaves the file as it was.
+    const std::string kept = "no move recorded: \"" + out_path + "\" is left as it was\n";
+    std::size_t report = out.find("\n\"" + out_path + "\"\nmoves = ");
     ASSERT_NE(report, std::string::npos) << out;
+    if (written == 0) {
+      ASSERT_EQ(out.substr(report - kept.size(), kept.size()), kept);
+      out.erase(report - kept.size(), kept.size());
+      report -= kept.size();
+    }
     for (std::size_t i = head.size(); i < report; ++i)
       EXPECT_NE(std::string("| /-\\\r").find(out[i]), std::string::npos) << "at " << i;
-    const std::size_t records = read_book(out_path).size();
-    EXPECT_EQ(out.substr(report), "\n\"" + out_path + "\"\nmoves = " + std::to_string(records) + "\n");
+    EXPECT_EQ(out.substr(report), "\n\"" + out_path + "\"\nmoves = " + std::to_string(written) + "\n");
+    // The file holds what was written, or what the build before wrote.
+    if (written > 0) on_disk = static_cast<std::size_t>(written);
+    EXPECT_EQ(read_book(out_path).size(), on_disk);
   }
   // The first answer's build is the two-move table above.
   vp::set_input_string(pgn + "\n2\n2000\n1\n");
   r200::opening_book book;
   {
     vp::output_capture capture;
-    ASSERT_TRUE(r200::create_book(book));
+    ASSERT_EQ(r200::create_book(book), 15);
   }
   EXPECT_EQ(read_book(out_path).size(), 15u);
 }
@@ -621,7 +639,7 @@ TEST_F(BookBuilder, DialogueEndsWhenThePgnFileCannotBeOpened) {
     vp::set_input_string(name + "\n10\n2000\n1\n");
     r200::opening_book book;
     vp::output_capture capture;
-    EXPECT_FALSE(r200::create_book(book)) << name;
+    EXPECT_EQ(r200::create_book(book), -1) << name;
     EXPECT_EQ(capture.out, dialogue_head + name + "\ncannot open file: " + name + "\n");
     EXPECT_FALSE(fs::exists(out_path));
   }
@@ -639,19 +657,19 @@ TEST_F(BookBuilder, DialogueEndsWhenThePgnFileCannotBeOpened) {
       ::testing::ExitedWithCode(0), "");
 }
 
-// The real engine: "create" as the first command, the dialogue over a pipe.
-TEST_F(BookBuilder, CreateCommandOfTheEngine) {
+// The real engine started in dir with input on its standard input: what it
+// printed and its exit code (-1 when it did not exit by itself).
+struct engine_run {
+  std::string out;
+  int code = -1;
+};
+engine_run run_vesk200(const std::string& dir, const std::string& input) {
+  engine_run r;
   const std::string binary = VESK_BINARY_DIR "/vesk200";
-  if (::access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "no " << binary;
-  const std::string pgn = write_file("games.pgn", fixture);
-  write_file("Vesk200.ini", "# settings\nbook_path " + out_path + "\n");
-  const std::string input = "xyz\ncreate now\n" + pgn + "\n2\n2000\n1\nquit\n";
-
   int to_child[2], from_child[2];
-  ASSERT_EQ(::pipe(to_child), 0);
-  ASSERT_EQ(::pipe(from_child), 0);
+  if (::pipe(to_child) != 0 || ::pipe(from_child) != 0) return r;
   const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
+  if (pid < 0) return r;
   if (pid == 0) {
     ::dup2(to_child[0], 0);
     ::dup2(from_child[1], 1);
@@ -665,19 +683,73 @@ TEST_F(BookBuilder, CreateCommandOfTheEngine) {
   }
   ::close(to_child[0]);
   ::close(from_child[1]);
-  ASSERT_EQ(::write(to_child[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+  // The engine may exit before it reads everything: a closed pipe is no error.
+  ::signal(SIGPIPE, SIG_IGN);
+  if (::write(to_child[1], input.data(), input.size()) < 0) r.out = "(write failed)";
   ::close(to_child[1]);
-  std::string out;
   char buf[4096];
-  for (ssize_t n; (n = ::read(from_child[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = ::read(from_child[0], buf, sizeof buf)) > 0;)
+    r.out.append(buf, static_cast<std::size_t>(n));
   ::close(from_child[0]);
   int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_NE(out.find(dialogue_head + pgn + "\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("\n\"" + out_path + "\"\nmoves = 15\n"), std::string::npos) << out;
+  if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.code = WEXITSTATUS(status);
+  return r;
+}
+
+// The real engine: "create" as the first command, the dialogue over a pipe.
+TEST_F(BookBuilder, CreateCommandOfTheEngine) {
+  if (::access(VESK_BINARY_DIR "/vesk200", X_OK) != 0) GTEST_SKIP() << "no vesk200";
+  const std::string pgn = write_file("games.pgn", fixture);
+  write_file("Vesk200.ini", "# settings\nbook_path " + out_path + "\n");
+  const engine_run r = run_vesk200(dir, "xyz\ncreate now\n" + pgn + "\n2\n2000\n1\nquit\n");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find(dialogue_head + pgn + "\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n\"" + out_path + "\"\nmoves = 15\n"), std::string::npos) << r.out;
   EXPECT_EQ(read_book(out_path).size(), 15u);
+}
+
+// Where no database can be written "create" says so before it asks
+// anything; whenever no database was written it exits with code 1, and a
+// database already there is left as it was.
+TEST_F(BookBuilder, CreateWithoutADatabaseWrittenFails) {
+  if (::access(VESK_BINARY_DIR "/vesk200", X_OK) != 0) GTEST_SKIP() << "no vesk200";
+  const std::string pgn = write_file("games.pgn", fixture);
+  const std::string star = write_file("star.pgn", "[Result \"*\"]\n\n1. e4 e5 *\n");
+  fs::create_directory(dir + "/folder.bin");
+  write_file("old.bin", std::string(32, '\1'));
+  struct Case {
+    const char* name;
+    std::string ini;      // Vesk200.ini, none when empty
+    std::string answers;  // after "create"
+    std::string said;     // a line of the answer
+    bool dialogue;        // the dialogue was started
+  };
+  const Case cases[] = {
+      {"no Vesk200.ini", "", pgn + "\n2\n2000\n1\n",
+       "no book_path in Vesk200.ini: there is no file to write the opening database to.\n", false},
+      {"no book_path", "hash_size 8\n", pgn + "\n2\n2000\n1\n",
+       "no book_path in Vesk200.ini: there is no file to write the opening database to.\n", false},
+      {"a directory", "book_path folder.bin\n", pgn + "\n2\n2000\n1\n",
+       "error opening file \"folder.bin\"for writing.\n", false},
+      {"a folder that is not there", "book_path no/such/book.bin\n", pgn + "\n2\n2000\n1\n",
+       "error opening file \"no/such/book.bin\"for writing.\n", false},
+      {"no PGN file", "book_path old.bin\n", dir + "/none.pgn\n",
+       "cannot open file: " + dir + "/none.pgn\n", true},
+      {"no move recorded", "book_path old.bin\n", star + "\n0\n2000\n1\n",
+       "no move recorded: \"old.bin\" is left as it was\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dir + "/Vesk200.ini");
+    if (!c.ini.empty()) write_file("Vesk200.ini", c.ini);
+    const engine_run r = run_vesk200(dir, "create\n" + c.answers);
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(dialogue_head) != std::string::npos, c.dialogue) << r.out;
+    EXPECT_EQ(fs::file_size(dir + "/old.bin"), 32u);
+    EXPECT_TRUE(fs::is_directory(dir + "/folder.bin"));
+    EXPECT_FALSE(fs::exists(dir + "/no"));
+  }
 }
 
 }  // namespace
