@@ -80,6 +80,7 @@ void ponder_hit(thinking_line<E>& c) {
       ponder_hit_allotment(R::search, e.clock.moves_per_control, v.searched_ply,
                            e.clock.time_left[clock_side(e)], ms_since(e.clock.start_time));
   e.clock.moves_to_go = h.moves_to_go;
+  e.clock.moves_per_control = h.moves_per_control;
   e.clock.allotted = h.allotted;
   e.node_interval = h.node_interval;
 }

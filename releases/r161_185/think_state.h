@@ -53,6 +53,10 @@ struct think_state {
   i32 ponder_hit;     // the opponent played the predicted move
   i32 check_counter;  // counts "time" and "otim" lines up to a "usermove"
 
+  // UCI "movestogo" of the line being handled: it counts for that search
+  // only and leaves the clock's moves per control as they are (0: none).
+  i32 given_moves_to_go;
+
   // Set when a search starts: limited by depth alone (no time stop; input
   // is read all the same), and the number of legal root moves.
   i32 depth_limited;

@@ -421,6 +421,26 @@ class UciSessions(EngineCase):
         _, lines = self.s.expect(r'^readyok$')
         self.assertFalse(any(l.startswith('bestmove') for l in lines))
 
+    def time_limit(self, go):
+        """The allotment of the search that go starts (a "." line asks the
+        running search for it); "stop" then ends the search."""
+        self.s.send(go)
+        self.s.send('.')
+        m, _ = self.s.expect(r'check_input -- time limit (\d+)$')
+        self.s.send('stop')
+        self.bestmove()
+        return int(m.group(1))
+
+    def test_sudden_death_adds_the_increment_from_the_second_search(self):
+        go = 'go wtime 100000 btime 100000 winc 500 binc 500'
+        self.s.send('position startpos')
+        self.assertEqual(self.time_limit(go), 2000)  # a fiftieth, no increment
+        self.s.send('position startpos moves e2e4 e7e5')
+        # 10,000 / 50 is below the increment: the increment.
+        self.assertEqual(self.time_limit('go wtime 10000 btime 10000 winc 3000 binc 3000'), 3000)
+        self.assertEqual(self.time_limit(go + ' movestogo 10'), 10500)
+        self.assertEqual(self.time_limit(go), 2500)  # still a fiftieth + the increment
+
     def test_depth_and_movetime(self):
         self.s.send('position startpos')
         self.s.send('go depth 3')
