@@ -29,6 +29,8 @@ enum class deferred_command : i32 {
   none,
   new_game,   // "new": a new game from the start position
   set_board,  // "setboard" / "sb": a new game from deferred_fen
+  remove,     // "remove": the last two moves of the game taken back
+  undo,       // "undo": the last move of the game taken back
 };
 
 inline constexpr i32 no_held_time = INT32_MIN;

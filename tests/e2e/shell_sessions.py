@@ -377,6 +377,25 @@ class XboardSessions(EngineCase):
         fen = self.fen()
         self.assertRegex(fen, r' w [KQkq-]+ [a-h1-8-]+ \d+ 2$')
 
+    def test_remove_while_pondering_takes_back_both_moves(self):
+        # xboard sends "remove" while the user is on move: the engine ponders.
+        self.s.send('new')
+        self.s.send('st 2')
+        self.s.send('hard')
+        self.s.send('nopost')
+        self.s.send('usermove e2e4')
+        self.s.expect(MOVE)
+        self.s.expect(r'^pondering\.\.\.$')
+        self.s.send('remove')
+        self.s.send('force')
+        self.assertEqual(self.fen(), START)
+        # The game goes on from there.
+        self.s.send('st 1')
+        self.s.send('usermove d2d4')
+        self.s.send('go')
+        self.s.expect(MOVE)
+        self.assertRegex(self.fen(), r'/3P4/8/PPP1PPPP/RNBQKBNR w KQkq - \d+ 2$')
+
     def test_new_during_a_search_plays_nothing(self):
         self.s.send('new')
         self.s.send('sd 40')

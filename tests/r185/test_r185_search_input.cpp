@@ -78,7 +78,8 @@ TEST_F(R185Input, DepthLimitedSearchReadsInput) {
       {"ponderhit", false, ""},
       {"post", false, ""},
       {"hard", false, ""},
-      {"undo", false, ""},
+      {"undo", true, ""},
+      {"remove", true, ""},
       {"e2e4", false, ""},  // a bare move while not pondering is dropped
       {"unknown words", false, ""},
   };
@@ -120,6 +121,12 @@ TEST_F(R185Input, DepthLimitedSearchReadsInput) {
     }
     if (word == "exit") {
       EXPECT_EQ(e->analyse_flag, 0);
+    }
+    if (word == "undo" || word == "remove") {  // carried out once the search has returned
+      EXPECT_EQ(r185::search_vars.deferred, word == "undo" ? r161_185::deferred_command::undo
+                                                           : r161_185::deferred_command::remove);
+      EXPECT_EQ(r185::session.force_mode, 0);
+      EXPECT_EQ(r185::session.game_over, 0);
     }
     if (word == "post") {
       EXPECT_EQ(r185::session.post_mode, 1);
