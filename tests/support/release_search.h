@@ -65,6 +65,8 @@ class release_200 {
   // The root search leaves its best move in the table (the moves after it
   // are stored by the nodes they are played in).
   static constexpr bool root_move_in_hash = true;
+  // The moves of the principal variation of a mate in two found at depth 4.
+  static constexpr std::size_t mate_in_two_line = 3;
 
   release_200() {
     namespace r = vesk::r200;
@@ -163,6 +165,7 @@ class release_194a {
   static constexpr int third_iteration_plies = 2;
   static constexpr int forced_move_iterations = 4;
   static constexpr bool root_move_in_hash = true;
+  static constexpr std::size_t mate_in_two_line = 3;
 
   release_194a() {
     namespace r = vesk::r194a;
@@ -278,6 +281,7 @@ class release_16ths {
   static constexpr int forced_move_iterations = 0;
   // search_root stores nothing but a fail high.
   static constexpr bool root_move_in_hash = false;
+  static constexpr std::size_t mate_in_two_line = 3;
 
   release_16ths() {
     vesk::core::init_masks();
@@ -352,6 +356,9 @@ class release_16ths {
 class release_185 : public release_16ths<release_185_state> {
  public:
   static constexpr const char* name = "1.85";
+  // The mate is first seen through a failed window, which widens by 200 a
+  // pass and never reaches it: the line of a fail high holds one move.
+  static constexpr std::size_t mate_in_two_line = 1;
   static constexpr signature_row six_plies[] = {
       {56877, "d2d4"},  {490573, "e2a6"}, {261179, "b4f4"}, {715094, "c3d5"},
       {415528, "c6b4"}, {4436, "d4c4"},   {97445, "a1a8"},
