@@ -573,7 +573,7 @@ template <class E>
 console_table<E> make_console_commands() {
   using B = binding_for<E>;
   console_table<E> t = console_handlers<E>::rows();
-  if constexpr (B::hooks.console_rows != nullptr) B::hooks.console_rows(t);
+  if (B::hooks.console_rows != nullptr) B::hooks.console_rows(t);
   return t;
 }
 

@@ -65,7 +65,7 @@ void new_search(E& e) {
   std::memset(e.pv, 0, sizeof e.pv);
   std::memset(e.pv_length, 0, sizeof e.pv_length);
   std::memset(e.history, 0, sizeof e.history);
-  if constexpr (R::hooks.on_new_search != nullptr) R::hooks.on_new_search(e);
+  if (R::hooks.on_new_search != nullptr) R::hooks.on_new_search(e);
 }
 
 // ------------------------------------------------------------ clock
