@@ -3,9 +3,14 @@
 // them), and the "time" / "otim" values that arrive while the engine plays
 // no side.
 //
+// Sudden death (moves per control 0, or below): the first search of the
+// game divides the time left by the release's sudden-death count (50 under
+// UCI, 60 in clock play) without the increment and keeps that count as the
+// moves per control, so every later search divides by the moves to go and
+// adds the increment.  A UCI "movestogo" counts for its own search only.
+//
 // The allotment never divides by zero and never comes out at zero or
-// below: moves per control of 0 (or below) take the release's sudden-death
-// rule, the moves to go are at least 1, and no allotment is below the
+// below: the moves to go are at least 1, and no allotment is below the
 // release's minimum.  Clock values are held at full width (64-bit
 // arithmetic throughout): an increment above 32,767 ms counts whole.  An
 // allotment taken from the clock is never more than the time left on it.
@@ -26,7 +31,8 @@ struct clock_situation {
   bool move_time_mode = false;  // "st", UCI "movetime": a fixed time per move
   bool analyse = false;
   i32 mode = mode_clock;        // the clock record's mode (UCI "go depth": mode_depth)
-  i32 moves_per_control = 0;    // 0 (or below): the rest of the game
+  i32 moves_per_control = 0;    // 0 (or below): sudden death, no search yet
+  i32 given_moves_to_go = 0;    // UCI "movestogo" of this search, 0: none
   i32 time_left = 0;            // ms, of the side the engine moves for
   i32 increment = 0;            // ms a move, of that side
   u32 ply = 0;                  // the position's half-move counter
@@ -36,6 +42,7 @@ struct clock_situation {
 struct time_allotment {
   i32 allotted = 0;            // ms, at least the release's minimum
   i32 moves_to_go = 0;         // 0: no count of moves applies
+  i32 moves_per_control = 0;   // what the clock keeps for the next searches
   i32 max_depth = 0;           // plies
   bool depth_limited = false;  // no time stop: the depth limit alone ends the search
   // Clock play outside UCI with no time left (below 0, or with
@@ -73,20 +80,24 @@ inline constexpr i32 bounded(const search_rules& r, std::int64_t allotted, std::
 
 // The allotment of a search (the driver's allot_time):
 //   - UCI: a fixed time per move ("movetime") is that time; a depth limit
-//     ("go depth") searches without a time stop and keeps its depth;
-//     otherwise without moves to go the time left / 50, else the time left
-//     over the moves to go, plus the increment when that share is at least
-//     the increment, else the increment;
-//   - clock play (not pondering, no "sd", no "st"): without moves per control
-//     the time left / 60, else the time left over the moves to go in the
-//     control, with the increment as above (a share_percent below 100 of
-//     that quotient in both cases before the increment);
+//     ("go depth") searches without a time stop and keeps its depth; a
+//     "movestogo" divides the time left by its count; otherwise the first
+//     search of a sudden-death game takes the time left / 50 and keeps 50
+//     moves per control, a later one divides by the moves per control.  A
+//     share of the time left over a count of moves has the increment added
+//     when the share is at least the increment, else it is the increment;
+//   - clock play (not pondering, no "sd", no "st"): the first search of a
+//     sudden-death game the time left / 60, keeping 60 moves per control;
+//     later the time left over the moves to go in the control, with the
+//     increment as above (a share_percent below 100 of that quotient in both
+//     cases before the increment);
 //   - otherwise: a fixed time (or analysis) the time left; "sd" no time stop
 //     with its depth; pondering no time stop.
 // Every branch but "sd" and "go depth" searches up to max_depth of the rules.
 inline constexpr time_allotment allot_time_for(const search_rules& r, const clock_situation& c) {
   time_allotment a;
   a.max_depth = c.max_depth;
+  a.moves_per_control = c.moves_per_control;
   const std::int64_t time = c.time_left;
   const std::int64_t inc = c.increment;
   const std::int64_t percent = r.share_percent;
@@ -103,8 +114,14 @@ inline constexpr time_allotment allot_time_for(const search_rules& r, const cloc
     } else if (c.mode == mode_depth) {
       allotted = r.unlimited_allotment;
       a.depth_limited = true;
+    } else if (c.given_moves_to_go > 0) {
+      a.moves_to_go = c.given_moves_to_go;
+      allotted = with_increment(a.moves_to_go);
+      a.max_depth = r.max_depth;
+      from_clock = true;
     } else if (c.moves_per_control <= 0) {
       allotted = time / r.uci_sudden_death_moves;
+      a.moves_per_control = r.uci_sudden_death_moves;
       a.max_depth = r.max_depth;
       from_clock = true;
     } else {
@@ -116,6 +133,7 @@ inline constexpr time_allotment allot_time_for(const search_rules& r, const cloc
   } else if (!c.pondering && !c.depth_mode && !c.move_time_mode) {
     if (c.moves_per_control <= 0) {
       allotted = time / r.clock_sudden_death_moves;
+      a.moves_per_control = r.clock_sudden_death_moves;
     } else {
       a.moves_to_go = moves_to_go_in_control(c.moves_per_control, c.ply);
       allotted = with_increment(a.moves_to_go);
@@ -141,11 +159,13 @@ inline constexpr time_allotment allot_time_for(const search_rules& r, const cloc
 // The allotment after a ponder hit, measured like every allotment from the
 // start of the (ponder) search: hit_share_tenths tenths of the time left over
 // the moves to go in the control (without moves per control: the
-// sudden-death count, 60), less the time pondered so far; hit_floor or less
-// becomes hit_minimum; never above the time left.
+// sudden-death count, 60, which the clock then keeps as its moves per
+// control), less the time pondered so far; hit_floor or less becomes
+// hit_minimum; never above the time left.
 struct hit_allotment {
   i32 allotted = 0;
   i32 moves_to_go = 0;
+  i32 moves_per_control = 0;
   i32 node_interval = 0;
 };
 
@@ -154,6 +174,7 @@ inline constexpr hit_allotment ponder_hit_allotment(const search_rules& r, i32 m
   hit_allotment h;
   h.moves_to_go = moves_per_control > 0 ? moves_to_go_in_control(moves_per_control, ply)
                                         : r.clock_sudden_death_moves;
+  h.moves_per_control = moves_per_control > 0 ? moves_per_control : r.clock_sudden_death_moves;
   const std::int64_t tenths =
       moves_per_control > 0 && r.hit_whole_share_in_control ? 10 : r.hit_share_tenths;
   std::int64_t x = static_cast<std::int64_t>(time_left) * tenths /

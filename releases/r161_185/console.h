@@ -365,13 +365,7 @@ struct console_handlers {
     R::shell().game_over = 1;
     R::shell().quit_requested = 1;
   }
-  static void on_remove(L& c) {
-    shell_state& s = R::shell();
-    for (int taken = 0; taken < 2 && s.game_move_count > 0; ++taken) {
-      c.e.pos->unmake_move();
-      --s.game_move_count;
-    }
-  }
+  static void on_remove(L& c) { take_back_moves(c.e, 2); }
   static void on_resign(L& c) {
     shell_state& s = R::shell();
     platform::write_out("while not pondering: resign command\n");
@@ -493,12 +487,7 @@ struct console_handlers {
     s.ponder_mode = 0;
     s.force_mode = 0;
   }
-  static void on_undo(L& c) {
-    shell_state& s = R::shell();
-    if (s.game_move_count <= 0) return;
-    c.e.pos->unmake_move();
-    --s.game_move_count;
-  }
+  static void on_undo(L& c) { take_back_moves(c.e, 1); }
   static void on_validate(L& c) { c.e.pos->check_board(); }
   static void on_version(L&) {
     platform::out_printf("%s%s\n", B::about.version, B::about.version_date);

@@ -72,8 +72,9 @@ void new_search(E& e) {
 
 // The allotment of the move (clock.h) from the engine's clock and modes:
 // sets the no-time-stop byte when pondering, the analysis byte when
-// analysing, the clock's allotment, moves to go and start time, the depth
-// limit and the poll interval.
+// analysing, the clock's allotment, moves to go and start time (and the
+// moves per control that the first search of a sudden-death game sets), the
+// depth limit and the poll interval.
 template <class E>
 time_allotment allot_time(E& e) {
   using R = binding_for<E>;
@@ -90,6 +91,7 @@ time_allotment allot_time(E& e) {
   c.analyse = e.analyse_flag == 1;
   c.mode = e.clock.mode;
   c.moves_per_control = e.clock.moves_per_control;
+  c.given_moves_to_go = c.uci ? v.given_moves_to_go : 0;
   // Under UCI the engine moves for the side to move; otherwise for its side.
   const i32 side = c.uci ? static_cast<i32>(e.pos->side & 1u) : clock_side(e);
   c.time_left = e.clock.time_left[side];
@@ -99,6 +101,7 @@ time_allotment allot_time(E& e) {
   const time_allotment a = allot_time_for(R::search, c);
   e.clock.allotted = a.allotted;
   if (a.moves_to_go) e.clock.moves_to_go = a.moves_to_go;
+  e.clock.moves_per_control = a.moves_per_control;
   e.max_depth = a.max_depth;
   v.depth_limited = a.depth_limited ? 1 : 0;
   e.node_interval = a.node_interval;

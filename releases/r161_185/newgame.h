@@ -10,8 +10,10 @@
 //                          on the new game's clock, keeping a set-up FEN
 //                          for "save"; what "new", "setboard" and the
 //                          start-up run
-//   carry_out_deferred     a "new" or "setboard" held back during a search,
-//                          carried out once the search has returned
+//   take_back_moves        "undo" and "remove": moves of the game taken back
+//   carry_out_deferred     a "new", "setboard", "remove" or "undo" held back
+//                          during a search, carried out once the search has
+//                          returned
 #pragma once
 #include <cstring>
 #include <string>
@@ -156,12 +158,24 @@ void lazy_init_for_new_game(E& e) {
   lazy_init(e);
 }
 
+// Takes back up to `half_moves` moves of the game ("undo" one, "remove"
+// two), never more than the game has; the engine's side stays.
+template <class E>
+void take_back_moves(E& e, int half_moves) {
+  shell_state& s = binding_for<E>::shell();
+  for (int taken = 0; taken < half_moves && s.game_move_count > 0; ++taken) {
+    e.pos->unmake_move();
+    --s.game_move_count;
+  }
+}
+
 // The command held back during the search that has just returned ("new": a
-// new game from the start position; "setboard": a new game from its text,
-// which "save" then starts from), with the lazy initialisation first when
-// it is pending, through start_new_game.  The play state machine calls it
-// once the search has returned and a predicted move has been taken back.
-// False when nothing was held.
+// new game from the start position, "setboard": a new game from its text,
+// which "save" then starts from, each with the lazy initialisation first
+// when it is pending, through start_new_game; "remove" and "undo": moves
+// taken back).  The play state machine calls it once the search has
+// returned and a predicted move has been taken back.  False when nothing
+// was held.
 template <class E>
 bool carry_out_deferred(E& e) {
   using B = binding_for<E>;
@@ -170,7 +184,19 @@ bool carry_out_deferred(E& e) {
   const std::string fen = std::move(v.deferred_fen);
   v.deferred = deferred_command::none;
   v.deferred_fen.clear();
-  if (what == deferred_command::none) return false;
+  switch (what) {
+    case deferred_command::none:
+      return false;
+    case deferred_command::remove:
+      take_back_moves(e, 2);
+      return true;
+    case deferred_command::undo:
+      take_back_moves(e, 1);
+      return true;
+    case deferred_command::new_game:
+    case deferred_command::set_board:
+      break;
+  }
   lazy_init_for_new_game(e);
   start_new_game(e, what == deferred_command::new_game ? B::rules.pgn.start_fen : fen.c_str());
   return true;

@@ -10,10 +10,11 @@
 //                move is played; another one (a miss) takes the prediction
 //                back, plays the opponent's move and searches it.
 //
-// A search that "force", "result", "resign", "quit", "new" or "setboard"
-// interrupted plays nothing.  A prediction is taken back before the game
-// ends or a new game starts; "new" and "setboard" taken during a search are
-// carried out once the search has returned and the prediction is back.  A
+// A search that "force", "result", "resign", "quit", "new", "setboard",
+// "remove" or "undo" interrupted plays nothing.  A prediction is taken back
+// before the game ends or a new game starts; "new", "setboard", "remove"
+// and "undo" taken during a search are carried out once the search has
+// returned and the prediction is back.  A
 // search that gives no move, a predicted move that cannot be made and a
 // move that cannot be played all lead to Waiting: the engine never plays
 // move 0.  The game end is tested before every search and after every move
@@ -54,7 +55,10 @@ void calculate(E& e) {
   think_state& v = R::vars();
   v.pondering = 0;
   iterate(e);
-  if (carry_out_deferred(e)) return;
+  if (carry_out_deferred(e)) {  // its move is not played
+    s.engine_state = state_waiting;
+    return;
+  }
   if (s.game_over == 1 || s.force_mode == 1 || s.quit_requested == 1 || v.reply_m == 0) {
     s.engine_state = state_waiting;
     return;
@@ -128,6 +132,21 @@ void ponder(E& e) {
   if (s.game_over == 1 || s.quit_requested == 1) {
     write_line("stm -- Game ends while pondering...");
     p.unmake_move();
+    carry_out_deferred(e);
+    s.engine_state = state_waiting;
+    return;
+  }
+
+  // "remove" or "undo" ended the search: the prediction goes back (after a
+  // hit it was the opponent's move and stays in the game), then the moves
+  // of the game are taken back and the engine waits.
+  if (v.deferred != deferred_command::none) {
+    if (v.ponder_hit == 1) {
+      s.add_game_move(predicted);
+    } else {
+      write_line("stm -- takeback the ponder move...");
+      p.unmake_move();
+    }
     carry_out_deferred(e);
     s.engine_state = state_waiting;
     return;

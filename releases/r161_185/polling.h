@@ -14,10 +14,13 @@
 // check_command: a table of commands (protocol::command_table; word, prefix
 // or move-text match, handler), the first row that takes the line wins; a
 // line no row takes is dropped.  A release changes rows through its
-// binding's thinking_rows hook.  What a command may not do on the
-// position the search is walking ("new", "setboard") is held back in the
-// think state (deferred) and carried out when the search has returned
-// (newgame.h: apply_deferred_command).  A move typed while no ponder search
+// binding's thinking_rows hook.  A line that changes the game ("new",
+// "setboard", "remove", "undo") is never dropped and never carried out on
+// the position the search is walking: it ends the search and is held back
+// in the think state (deferred), to be carried out when the search has
+// returned and a predicted move has been taken back (newgame.h:
+// carry_out_deferred).  Under UCI "remove" and "undo" are no commands.  A
+// move typed while no ponder search
 // runs stops the search and is kept only for that search (the driver clears
 // user_move_text when the next search starts), so it is never played later.
 #pragma once
@@ -80,6 +83,7 @@ void ponder_hit(thinking_line<E>& c) {
       ponder_hit_allotment(R::search, e.clock.moves_per_control, v.searched_ply,
                            e.clock.time_left[clock_side(e)], ms_since(e.clock.start_time));
   e.clock.moves_to_go = h.moves_to_go;
+  e.clock.moves_per_control = h.moves_per_control;
   e.clock.allotted = h.allotted;
   e.node_interval = h.node_interval;
 }
@@ -122,6 +126,17 @@ void hold_new_game(thinking_line<E>& c, deferred_command what, const char* fen) 
   v.pondering = 0;
   v.deferred = what;
   v.deferred_fen = fen;
+}
+
+// What "remove" and "undo" do at once: the search ends (a ponder search
+// too); the moves are taken back once it has returned.
+template <class E>
+void hold_take_back(thinking_line<E>& c, deferred_command what) {
+  think_state& v = binding_for<E>::vars();
+  *c.stop = 1;
+  v.pondering = 0;
+  v.deferred = what;
+  v.deferred_fen.clear();
 }
 
 // The handlers of the commands taken while thinking, a named routine a
@@ -224,7 +239,9 @@ struct thinking_handlers {
   static void on_easy(L&) { R::shell().ponder_mode = 0; }
   static void on_display(L&) { R::shell().display_mode = 1; }
   static void on_nodisplay(L&) { R::shell().display_mode = 0; }
-  static void on_undo(L&) {}
+  static void on_remove(L& c) { hold_take_back(c, deferred_command::remove); }
+  static void on_undo(L& c) { hold_take_back(c, deferred_command::undo); }
+  static bool outside_uci() { return R::shell().uci_mode == 0; }
   static void on_move_text(L& c) { opponent_move(c, c.line); }
 
   static thinking_table<E> rows() {
@@ -253,7 +270,8 @@ struct thinking_handlers {
         {"easy", match::prefix, &on_easy},
         {"display", match::prefix, &on_display},
         {"nodisplay", match::prefix, &on_nodisplay},
-        {"undo", match::prefix, &on_undo},
+        {"remove", match::prefix, &on_remove, {}, &outside_uci},
+        {"undo", match::prefix, &on_undo, {}, &outside_uci},
         // A bare coordinate move while pondering is the opponent's move, as
         // "usermove" is (an interface without the usermove feature).
         {"(move)", match::move_text, &on_move_text, {}, [] { return R::vars().pondering != 0; }},

@@ -8,6 +8,7 @@ void think_state::reset() {
   pondering = 0;
   ponder_hit = 0;
   check_counter = 0;
+  given_moves_to_go = 0;
   depth_limited = 0;
   root_moves = 0;
   searched_pondering = 0;

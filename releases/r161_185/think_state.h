@@ -29,6 +29,8 @@ enum class deferred_command : i32 {
   none,
   new_game,   // "new": a new game from the start position
   set_board,  // "setboard" / "sb": a new game from deferred_fen
+  remove,     // "remove": the last two moves of the game taken back
+  undo,       // "undo": the last move of the game taken back
 };
 
 inline constexpr i32 no_held_time = INT32_MIN;
@@ -52,6 +54,10 @@ struct think_state {
   i32 pondering;      // a ponder search runs
   i32 ponder_hit;     // the opponent played the predicted move
   i32 check_counter;  // counts "time" and "otim" lines up to a "usermove"
+
+  // UCI "movestogo" of the line being handled: it counts for that search
+  // only and leaves the clock's moves per control as they are (0: none).
+  i32 given_moves_to_go;
 
   // Set when a search starts: limited by depth alone (no time stop; input
   // is read all the same), and the number of legal root moves.

@@ -4,9 +4,11 @@
 // game without touching the pieces.
 //
 // "go" takes "wtime", "btime", "winc", "binc", "movestogo" (this search
-// only), "depth" and "movetime" at full width; "searchmoves" with its
-// moves, "nodes" and "mate" with their numbers are passed over and the rest
-// of the line still counts.  "go infinite", "go ponder" and a "go" with no
+// only: a "go" without it plays sudden death, the first search after
+// "ucinewgame" taking a fiftieth of the clock and every later one a
+// fiftieth plus the increment), "depth" and "movetime" at full width;
+// "searchmoves" with its moves, "nodes" and "mate" with their numbers are
+// passed over and the rest of the line still counts.  "go infinite", "go ponder" and a "go" with no
 // limit at all search without a time stop until "stop" (or, pondering,
 // "ponderhit") arrives, and answer only then, also when the search ended
 // before.  A position that no FEN gave (one was refused) answers
@@ -203,7 +205,6 @@ struct uci_handlers {
   }
   static step on_go(U& u, const std::string&) {
     u.go_seen = true;
-    u.e.clock.moves_per_control = 0;  // "movestogo" counts for this search only
     return step::next_word;
   }
   // Its moves are passed over.
@@ -236,7 +237,7 @@ struct uci_handlers {
     if (w == "btime") k.time_left[core::black] = n;
     if (w == "winc") k.increment[core::white] = n;
     if (w == "binc") k.increment[core::black] = n;
-    if (w == "movestogo") k.moves_per_control = n;
+    if (w == "movestogo") B::vars().given_moves_to_go = n;  // this search only
     u.limit_seen = true;
     return step::next_word;
   }
@@ -343,6 +344,7 @@ template <class E>
 int UCI_command(E& e, const char* line) {
   using B = binding_for<E>;
   e.clock.mode = mode_clock;
+  B::vars().given_moves_to_go = 0;
   B::vars().pondering = 0;
   e.depth_mode = 0;
   e.move_time_mode = 0;

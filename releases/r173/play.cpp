@@ -182,7 +182,7 @@ void thinking_rows(r161_185::thinking_table<chess>& t) {
   t.set_handler("setboard", &hold);
   t.set_handler("sb", &hold);
   t.set_handler("undo", &hold);
-  t.insert_before("undo", {"remove", match::prefix, &hold});
+  t.set_handler("remove", &hold);
   // Any coordinate move is the opponent's, pondering or not.
   t.replace({"(move)", match::move_text, &on_move_text});
 }

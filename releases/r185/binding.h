@@ -68,9 +68,10 @@ struct vesk::r161_185::binding<vesk::r185::position> {
             // deep_from 96; 128 for a side with fewer than three pieces
             .null_move = {.min_depth = 16, .reduction = 32, .deep_reduction = 48, .deep_from = 96},
             .deepening = {.min_depth = 48, .reduction = 32},
-            // A mate score opens the failing side at once: widened by 200 a
-            // pass it would take some 150 passes, more than the 64 a search has.
-            .aspiration = {.window = 200, .widen = 200, .tries = 99, .open_above = 29746},
+            // A failing side is widened by 200 a pass, opened after 99
+            // failures in a row: a mate score outside the window is searched
+            // again, widened, until the 64 passes of a search run out.
+            .aspiration = {.window = 200, .widen = 200, .tries = 99, .open_above = 0},
             .order = order_scores_173_185},
       .stop_on_entry = -77777,
       .stop_on_unwind = 77777,

@@ -35,6 +35,7 @@ class ShellRelease:
     hash_line: str = 'hash table size %d Mb'  # printed at start with hash_mb
     console_move: str = MOVE  # the engine's move on the console (group 1: the move)
     suites: int = 6           # the suites of "test n"
+    dot_shows_allotment: bool = True  # "." during a search prints the time limit
 
     def hash_pattern(self, mb=r'\d+'):
         return '^' + re.escape(self.hash_line).replace('%d', mb) + '$'
@@ -463,6 +464,25 @@ class XboardSessions(EngineCase):
         fen = self.fen()
         self.assertRegex(fen, r' w [KQkq-]+ [a-h1-8-]+ \d+ 2$')
 
+    def test_remove_while_pondering_takes_back_both_moves(self):
+        # xboard sends "remove" while the user is on move: the engine ponders.
+        self.s.send('new')
+        self.s.send('st 2')
+        self.s.send('hard')
+        self.s.send('nopost')
+        self.s.send('usermove e2e4')
+        self.s.expect(MOVE)
+        self.s.expect(r'^pondering\.\.\.$')
+        self.s.send('remove')
+        self.s.send('force')
+        self.assertEqual(self.fen(), START)
+        # The game goes on from there.
+        self.s.send('st 1')
+        self.s.send('usermove d2d4')
+        self.s.send('go')
+        self.s.expect(MOVE)
+        self.assertRegex(self.fen(), r'/3P4/8/PPP1PPPP/RNBQKBNR w KQkq - \d+ 2$')
+
     def test_new_during_a_search_plays_nothing(self):
         self.s.send('new')
         self.s.send('sd 40')
@@ -506,6 +526,28 @@ class UciSessions(EngineCase):
         self.s.send('isready')
         _, lines = self.s.expect(r'^readyok$')
         self.assertFalse(any(l.startswith('bestmove') for l in lines))
+
+    def time_limit(self, go):
+        """The allotment of the search that go starts (a "." line asks the
+        running search for it); "stop" then ends the search."""
+        self.s.send(go)
+        self.s.send('.')
+        m, _ = self.s.expect(r'check_input -- time limit (\d+)$')
+        self.s.send('stop')
+        self.bestmove()
+        return int(m.group(1))
+
+    def test_sudden_death_adds_the_increment_from_the_second_search(self):
+        if not self.RELEASE.dot_shows_allotment:
+            self.skipTest('"." prints no time limit in this release (its unit tests hold the allotment)')
+        go = 'go wtime 100000 btime 100000 winc 500 binc 500'
+        self.s.send('position startpos')
+        self.assertEqual(self.time_limit(go), 2000)  # a fiftieth, no increment
+        self.s.send('position startpos moves e2e4 e7e5')
+        # 10,000 / 50 is below the increment: the increment.
+        self.assertEqual(self.time_limit('go wtime 10000 btime 10000 winc 3000 binc 3000'), 3000)
+        self.assertEqual(self.time_limit(go + ' movestogo 10'), 10500)
+        self.assertEqual(self.time_limit(go), 2500)  # still a fiftieth + the increment
 
     def test_depth_and_movetime(self):
         self.s.send('position startpos')

@@ -19,7 +19,8 @@ R173 = shell_sessions.ShellRelease(
     log_name='Vesk1700.log',
     hash_line='actual hash size %d',
     console_move=r'^\d+\.(?:\.\.\.)?([a-h][1-8][a-h][1-8][qrbn]?)$',
-    suites=4)
+    suites=4,
+    dot_shows_allotment=False)
 AFTER_E4 = 'rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1'
 HINT = r"^Vesk's hint: ([a-h][1-8][a-h][1-8][qrbn]?)$"
 

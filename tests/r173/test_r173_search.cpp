@@ -309,6 +309,8 @@ TEST(R173Clock, Allotments) {
       {"UCI, 10 moves to go: 95 % of 6,000", uci(60000, 0, 10), 5700, 8192, false},
       {"... and the increment", uci(60000, 1000, 10), 6700, 8192, false},
       {"UCI without moves to go: a fiftieth", uci(60000, 1000, 0), 1200, 512, false},
+      {"a later sudden-death search (50 kept): 95 % of 1,200 + 1,000", uci(60000, 1000, 50),
+       2140, 8192, false},
       {"40 moves at ply 20: 95 % of 300,000 / 31", board(300000, 40, 20), 9193, 8192, false},
       {"sudden death: a sixtieth", board(300000, 0, 0), 5000, 8192, false},
       {"1,000 ms polls every 512 nodes", board(60000, 0, 0), 1000, 512, false},
@@ -322,6 +324,9 @@ TEST(R173Clock, Allotments) {
   for (const auto& c : cases) {
     const r161_185::time_allotment a = r161_185::allot_time_for(rules, c.c);
     EXPECT_EQ(a.allotted, c.allotted) << c.what;
+    if (c.c.moves_per_control <= 0 && !c.c.move_time_mode && !c.c.pondering && c.allotted > 1) {
+      EXPECT_EQ(a.moves_per_control, c.c.uci ? 50 : 60) << c.what << ": the count kept";
+    }
     EXPECT_EQ(a.node_interval, c.interval) << c.what;
     EXPECT_EQ(a.out_of_time, c.out_of_time) << c.what;
   }

@@ -51,30 +51,41 @@ TEST_F(R185Search, MateInOneIsPlayed) {
   EXPECT_NE(out.find("1-0 {White mates}"), std::string::npos) << out;
 }
 
-TEST_F(R185Search, MateInTwoIsAnnouncedInConsolePlay) {
+// A mate seen first through a failed window (here at the second iteration,
+// whose window is the first score +-200): each pass is accepted and
+// printed, and the failing side widens by 200, so the window never reaches
+// the mate within the 64 passes of a search.  The search stays at that
+// depth, plays the mating move, and announces no mate in console play.
+TEST_F(R185Search, MateOutsideTheWindowWidensItBy200APass) {
   const struct {
     const char* fen;
     const char* first;
   } cases[] = {
-      {"7k/8/5K2/8/8/8/8/6R1 w - - 0 1", "f6f7"},       // king and rook
-      {"kbK5/pp6/1P6/8/8/8/8/R7 w - - 0 1", "a1a6"},    // a rook sacrifice, then b7 mates
-      {"6r1/8/8/8/8/5k2/8/7K b - - 0 1", "f3f2"},       // Black mates
+      {"7k/8/5K2/8/8/8/8/6R1 w - - 0 1", "f6f7"},     // king and rook
+      {"kbK5/pp6/1P6/8/8/8/8/R7 w - - 0 1", "a1a6"},  // a rook sacrifice, then b7 mates
+      {"6r1/8/8/8/8/5k2/8/7K b - - 0 1", "f3f2"},     // Black mates
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.fen);
     out.clear();
     new_game(c.fen);
+    r185::session.post_mode = 1;
     const u32 m = r161_185::iterate(*e);
-    EXPECT_EQ(count_of(out, "Mate in 2 moves\n"), 1) << c.fen << "\n" << out;
-    EXPECT_EQ(e->pv_score, 29997) << c.fen;
-    EXPECT_EQ(text(m), c.first) << c.fen;
-    EXPECT_EQ(e->search_done, 1);
-    // The search ended on the mate, not at its depth limit.
-    EXPECT_LT(e->iteration_count, 10) << c.fen;
+    EXPECT_EQ(text(m), c.first);
+    EXPECT_EQ(e->pv_score, 29997);
+    EXPECT_EQ(out.find("Mate in"), std::string::npos) << out;
+    EXPECT_EQ(e->iteration_count, 64);
+    EXPECT_EQ(r185::search_vars.accepted_depth, 40);
+    // 63 passes at the second depth, each printed; the last one searched
+    // with the side above widened 62 times.
+    EXPECT_EQ(count_of(out, "  2  299.97 "), 63) << out;
+    EXPECT_EQ(e->aspiration_beta - e->aspiration_alpha, 400 + 62 * 200);
   }
 }
 
-// Under UCI and while pondering a mate does not end the search: it goes on
-// to its limit.
+// Under UCI a mate does not end the search either: it goes on to its
+// passes (or its limit).  A line that failed high holds one move: no
+// predicted reply.
 TEST_F(R185Search, MateDoesNotEndAUciSearch) {
   new_game("7k/8/5K2/8/8/8/8/6R1 w - - 0 1");
   r185::session.uci_mode = 1;
@@ -82,10 +93,10 @@ TEST_F(R185Search, MateDoesNotEndAUciSearch) {
   e->max_depth = 5;
   r161_185::iterate(*e);
   EXPECT_EQ(out.find("Mate in"), std::string::npos) << out;
-  EXPECT_EQ(r185::search_vars.accepted_depth, 16 * 5 + 8);
+  EXPECT_EQ(e->iteration_count, 64);
   EXPECT_NE(out.find(" score mate 2 "), std::string::npos) << out;
   EXPECT_EQ(text(r185::search_vars.reply_m), "f6f7");
-  EXPECT_NE(r185::search_vars.ponder_m, 0u);
+  EXPECT_EQ(r185::search_vars.ponder_m, 0u);
 }
 
 // ------------------------------------------------------------ repetition

@@ -3,7 +3,7 @@
 // lines that end the search and lines that do not, a depth-limited search
 // reading them all the same, "new" and "setboard" held back until the
 // search has returned, a ponder hit and a miss, the clocks of "time" and
-// "otim", the time stop, and the time allotment arithmetic.
+// "otim" and the time stop.  The clock arithmetic: r161_185/test_clock.cpp.
 #include <climits>
 #include <cstring>
 #include <string>
@@ -78,7 +78,8 @@ TEST_F(R185Input, DepthLimitedSearchReadsInput) {
       {"ponderhit", false, ""},
       {"post", false, ""},
       {"hard", false, ""},
-      {"undo", false, ""},
+      {"undo", true, ""},
+      {"remove", true, ""},
       {"e2e4", false, ""},  // a bare move while not pondering is dropped
       {"unknown words", false, ""},
   };
@@ -120,6 +121,12 @@ TEST_F(R185Input, DepthLimitedSearchReadsInput) {
     }
     if (word == "exit") {
       EXPECT_EQ(e->analyse_flag, 0);
+    }
+    if (word == "undo" || word == "remove") {  // carried out once the search has returned
+      EXPECT_EQ(r185::search_vars.deferred, word == "undo" ? r161_185::deferred_command::undo
+                                                           : r161_185::deferred_command::remove);
+      EXPECT_EQ(r185::session.force_mode, 0);
+      EXPECT_EQ(r185::session.game_over, 0);
     }
     if (word == "post") {
       EXPECT_EQ(r185::session.post_mode, 1);
@@ -389,109 +396,6 @@ TEST_F(R185Input, StopInTheFirstIterationGivesTheFirstRootMove) {
   EXPECT_NE(m, 0u);
   EXPECT_EQ(m, e->stack->moves[0].move);
   EXPECT_EQ(r185::search_vars.reply_m, m);
-}
-
-TEST(R185Clock, AllotmentTable) {
-  const r161_185::search_rules& r = r161_185::binding<r185::position>::search;
-  struct Case {
-    const char* what;
-    r161_185::clock_situation c;
-    i32 allotted, moves_to_go, max_depth;
-    bool depth_limited;
-  };
-  const auto clock = [](i32 mpc, i32 time, i32 inc, u32 ply) {
-    r161_185::clock_situation c;
-    c.moves_per_control = mpc;
-    c.time_left = time;
-    c.increment = inc;
-    c.ply = ply;
-    c.max_depth = 9999;
-    return c;
-  };
-  const auto uci = [&](i32 mpc, i32 time, i32 inc) {
-    r161_185::clock_situation c = clock(mpc, time, inc, 0);
-    c.uci = true;
-    return c;
-  };
-  r161_185::clock_situation sd;
-  sd.depth_mode = true;
-  sd.max_depth = 7;
-  r161_185::clock_situation st;
-  st.move_time_mode = true;
-  st.time_left = 5000;
-  r161_185::clock_situation ponder;
-  ponder.pondering = true;
-  r161_185::clock_situation uci_depth = uci(0, 60000, 0);
-  uci_depth.mode = r161_185::mode_depth;
-  uci_depth.max_depth = 5;
-  r161_185::clock_situation uci_movetime = uci(0, 2500, 0);
-  uci_movetime.move_time_mode = true;
-  uci_movetime.mode = r161_185::mode_per_move;
-  const Case cases[] = {
-      {"40 moves, half-move 20", clock(40, 300000, 0, 20), 9677, 31, 64, false},
-      {"with an increment", clock(40, 300000, 2000, 20), 11677, 31, 64, false},
-      {"increment above the share", clock(40, 30000, 5000, 20), 5000, 31, 64, false},
-      {"increment above 32,767 ms", clock(40, 300000, 40000, 20), 40000, 31, 64, false},
-      {"increment above the time left", clock(40, 10000, 60000, 20), 10000, 31, 64, false},
-      {"sudden death", clock(0, 60000, 0, 20), 1000, 0, 64, false},
-      {"negative moves per control", clock(-5, 60000, 0, 20), 1000, 0, 64, false},
-      {"last move of the control", clock(40, 3000, 0, 78), 1500, 2, 64, false},
-      {"no time left", clock(40, 0, 0, 20), 1, 31, 64, false},
-      {"a few ms", clock(40, 30, 0, 20), 1, 31, 64, false},
-      {"whole range", clock(1, INT32_MAX, INT32_MAX, 4000000000u), INT32_MAX, 2, 64, false},
-      {"UCI without moves to go", uci(0, 60000, 1000), 1200, 0, 64, false},
-      {"UCI moves to go", uci(20, 60000, 1000), 4000, 20, 64, false},
-      {"UCI increment above 32,767 ms", uci(20, 600000, 40000), 40000, 20, 64, false},
-      {"UCI go depth", uci_depth, 999999, 0, 5, true},
-      {"UCI go movetime", uci_movetime, 2500, 0, 64, false},
-      {"sd", sd, 999999, 0, 7, true},
-      {"st", st, 5000, 0, 64, false},
-      {"pondering", ponder, 999999, 0, 64, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const r161_185::time_allotment a = r161_185::allot_time_for(r, c.c);
-    EXPECT_EQ(a.allotted, c.allotted);
-    EXPECT_GT(a.allotted, 0);
-    EXPECT_EQ(a.moves_to_go, c.moves_to_go);
-    EXPECT_EQ(a.max_depth, c.max_depth);
-    EXPECT_EQ(a.depth_limited, c.depth_limited);
-    EXPECT_FALSE(a.out_of_time);
-    EXPECT_EQ(a.node_interval, a.allotted <= 1500 ? 512 : 8192);
-  }
-  // The poll interval changes above 1,500 ms.
-  EXPECT_EQ(r161_185::allot_time_for(r, clock(0, 90000, 0, 0)).node_interval, 512);   // 1,500
-  EXPECT_EQ(r161_185::allot_time_for(r, clock(0, 90060, 0, 0)).node_interval, 8192);  // 1,501
-  // Only a clock below zero in clock play is a fallen flag.
-  EXPECT_TRUE(r161_185::allot_time_for(r, clock(40, -10, 0, 20)).out_of_time);
-  EXPECT_EQ(r161_185::allot_time_for(r, clock(40, -10, 0, 20)).allotted, 1);
-  EXPECT_FALSE(r161_185::allot_time_for(r, uci(40, -10, 0)).out_of_time);
-}
-
-TEST(R185Clock, PonderHitAllotmentTable) {
-  const r161_185::search_rules& r = r161_185::binding<r185::position>::search;
-  const struct {
-    const char* what;
-    i32 mpc;
-    u32 ply;
-    i32 time_left, used;
-    i32 allotted, moves_to_go;
-  } cases[] = {
-      {"40 moves, half-move 11", 40, 11, 20000, 0, 444, 36},
-      {"less the time pondered", 40, 11, 20000, 100, 344, 36},
-      {"100 or less becomes 1,000", 40, 11, 20000, 344, 1000, 36},
-      {"without moves per control: 60 moves", 0, 11, 60000, 0, 800, 60},
-      {"never above the time left", 40, 11, 500, 3000, 500, 36},
-      {"no time left", 0, 0, 0, 0, 1000, 60},
-      {"whole range", 1, 0, INT32_MAX, 0, 858993458, 2},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const r161_185::hit_allotment h = r161_185::ponder_hit_allotment(r, c.mpc, c.ply, c.time_left, c.used);
-    EXPECT_EQ(h.allotted, c.allotted);
-    EXPECT_EQ(h.moves_to_go, c.moves_to_go);
-    EXPECT_GT(h.allotted, 0);
-  }
 }
 
 // UCI "go ponder": the allotment of the clock is set but not applied until

@@ -58,7 +58,7 @@ TYPED_TEST(ReleaseSearch, FindsMates) {
   ASSERT_TRUE(r.set("7k/8/5K2/8/8/8/8/6R1 w - - 0 1"));
   r.search_depth(4);
   EXPECT_EQ(r.moves_to_mate(r.score()), 2);
-  EXPECT_EQ(r.pv().size(), 3u);
+  EXPECT_EQ(r.pv().size(), TypeParam::mate_in_two_line);
 }
 
 TYPED_TEST(ReleaseSearch, MatedOrStalematedRootGivesNoMove) {

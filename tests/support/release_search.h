@@ -73,6 +73,8 @@ class release_200 {
   static constexpr bool root_move_in_hash = true;
   // Moves of a three-ply line found in the table: all of them.
   static constexpr int pv_moves_in_hash = 64;
+  // The moves of the principal variation of a mate in two found at depth 4.
+  static constexpr std::size_t mate_in_two_line = 3;
 
   release_200() {
     namespace r = vesk::r200;
@@ -173,6 +175,7 @@ class release_194a {
   static constexpr int forced_move_iterations = 4;
   static constexpr bool root_move_in_hash = true;
   static constexpr int pv_moves_in_hash = 64;
+  static constexpr std::size_t mate_in_two_line = 3;
 
   release_194a() {
     namespace r = vesk::r194a;
@@ -305,6 +308,7 @@ class release_16ths {
   static constexpr int third_iteration_plies = 3;
   static constexpr int forced_move_iterations = 0;
   static constexpr int pv_moves_in_hash = 64;
+  static constexpr std::size_t mate_in_two_line = 3;
 
   release_16ths() {
     vesk::core::init_masks();
@@ -381,6 +385,9 @@ class release_185 : public release_16ths<release_185_state> {
   static constexpr const char* name = "1.85";
   // search_root stores nothing but a fail high.
   static constexpr bool root_move_in_hash = false;
+  // The mate is first seen through a failed window, which widens by 200 a
+  // pass and never reaches it: the line of a fail high holds one move.
+  static constexpr std::size_t mate_in_two_line = 1;
   static constexpr signature_row six_plies[] = {
       {56877, "d2d4"},  {490573, "e2a6"}, {261179, "b4f4"}, {715094, "c3d5"},
       {415528, "c6b4"}, {4436, "d4c4"},   {97445, "a1a8"},
@@ -444,6 +451,7 @@ class release_161 {
   // does: of the line of 3.5 plies the fourth move is not there.
   static constexpr bool root_move_in_hash = false;
   static constexpr int pv_moves_in_hash = 3;
+  static constexpr std::size_t mate_in_two_line = 3;
 
   release_161() {
     namespace r = vesk::r161;
