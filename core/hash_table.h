@@ -12,7 +12,7 @@
 //     static constexpr u32 pawn_entries_per_mb = ...;  // 18,724 (2.00) or 1,170 (1.94a)
 //   };
 //
-// and adds its own store and probe (2.00: vesk::r200::hash_table in search/hash_table.h).
+// and adds its own store and probe (2.00: vesk::r200::hash_table in releases/r200/hash_table.h).
 //
 // Releases 1.85 and 1.77 keep tier entries of other sizes, pawn entries of
 // their own and sizes of their own.  Such traits add

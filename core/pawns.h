@@ -6,7 +6,7 @@
 // 1.94a by phase; 1.85 with its stage tables and weights) and the
 // pawn-hash wrapper eval_pawns_of over any pawn-table view (2.00, 1.94a, 1.85).
 // The process-wide pawn_info of release 2.00 and its eval_pawns /
-// eval_pawn_structure are in search/pawns.h.
+// eval_pawn_structure are in releases/r200/pawns.h.
 #pragma once
 #include <array>
 

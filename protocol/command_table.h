@@ -12,7 +12,7 @@
 //
 // The xboard handler of 2.00 and 1.94a keeps, in each row's data, whether
 // the command waits for a running search and whether it needs a position
-// (shell/xboard_impl.h); the UCI dispatcher has rows without data.
+// (releases/r194a_200/xboard.h); the UCI dispatcher has rows without data.
 #pragma once
 #include <cstdint>
 #include <initializer_list>

@@ -6,7 +6,7 @@
 //     queens on the board, 1 with at least 9 of each, 2 with at least 7,
 //     else 3 (material and castling rights play no part); set_stage loads
 //     the stage's tables, which are those of 1.61 to 1.85
-//     (releases/r185/stage.h) with the stage-3 pawn and king tables of
+//     (releases/r161_185/stage.h) with the stage-3 pawn and king tables of
 //     this release;
 //   - pawn term (eval_pawns, through the pawn tables of hash_table.h, keyed
 //     by the pawn key and the side to move only, not by the stage): table

@@ -6,9 +6,9 @@
 //
 // The set-up after the FEN fields are read, the keys, the consistency check
 // and the mirrored FEN are the routines that 1.61 to 1.85 share
-// (releases/r185/position_shared.h), run over this record; the FEN reader
+// (releases/r161_185/position_shared.h), run over this record; the FEN reader
 // fills its integer arrays (core/fen.h).  The attack queries are those of
-// 1.61 to 1.77 (releases/r177/attacks.h).  What is this release's own: the
+// 1.61 to 1.77 (releases/r161_177/attacks.h).  What is this release's own: the
 // record, the diagram (White "-P-", Black "(P)", " . " on empty light
 // squares) and its piece values.
 #pragma once

@@ -1,5 +1,5 @@
 // Pseudo-legal move generation of releases 1.73 and 1.61: the generators of
-// 1.77 (releases/r177/movegen.h) writing the flags-byte move word of
+// 1.77 (releases/r161_177/movegen.h) writing the flags-byte move word of
 // move.h.  The groups, their order and the order of squares inside a group
 // are 1.77's, with two differences that the word policy (word.h) carries:
 //   - a castling candidate looks only at the mover's own pieces between

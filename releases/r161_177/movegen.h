@@ -1,7 +1,7 @@
 // Pseudo-legal move generation of releases 1.61 to 1.77, into the move stack.
 //
 // The moves, their groups and the group order are those of releases 1.85
-// and 1.94a (releases/r194a/movegen.h): captures are knights, bishops,
+// and 1.94a (releases/r161_194a/movegen.h): captures are knights, bishops,
 // rooks, queens, king, queen promotions by a push, en passant, then pawn
 // captures toward the lower file and toward the higher file; quiet moves are
 // castling, knights, bishops, rooks, queens, king, single pushes (with the

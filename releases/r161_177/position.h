@@ -9,7 +9,7 @@
 // the release that builds the record: 1.77 instantiates it over its own
 // table (r177::position), 1.73 over its own.
 //
-// Make and unmake are 1.85's (releases/r185/makemove.h) over this record,
+// Make and unmake are 1.85's (releases/r161_185/makemove.h) over this record,
 // which moves the combined sets with their pieces.
 //
 // set_board, set_board_unchecked, make_move, unmake_move, check_board and

@@ -26,7 +26,7 @@
 // ponder_r / next_ponder_move and ponder_hit after a ponder search outside
 // UCI) and user_move_text; take a predicted move back when the ponder
 // search was no hit (also after "force", "result" or "new"), then run
-// apply_deferred_command (newgame.h).  A game_over or force_mode set
+// carry_out_deferred (newgame.h).  A game_over or force_mode set
 // during the search means the move is not played.
 #pragma once
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The EPD commands of releases 1.73 to 1.85: "test n" runs suite n of the
 // release's table, "epd <file>" the named file, both through the EPD runner
-// that 2.00 shares (shell/epd_impl.h) with the release's epd_rules.
+// every release shares (protocol/epd.h) with the release's epd_rules.
 //
 // Every position is set up on the engine's board and searched for a fixed
 // time: the time left of the side not to move (5,000 ms unless "st",
@@ -22,7 +22,7 @@ namespace vesk::r161_185 {
 inline constexpr i32 epd_default_ms = 5000;
 inline constexpr i32 epd_max_depth = 32;
 
-// The runner's view of the engine (shell/epd_impl.h).
+// The runner's view of the engine (protocol/epd.h).
 template <class E>
 struct epd_binding {
   using engine = E;

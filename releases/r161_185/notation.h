@@ -5,7 +5,7 @@
 // (binding<P>: its move word and its play rules).
 //
 // The coordinate writer and the castling reader of the 1.77-1.94a word are
-// 1.94a's (releases/r194a/notation.h); the SAN reading rules are those of
+// 1.94a's (releases/r161_194a/notation.h); the SAN reading rules are those of
 // core::read_san.  Every reader answers only with a move the release's
 // generators produce for the side to move and its make_move takes.
 #pragma once

@@ -4,31 +4,12 @@
 // word is read.  The routines are written once over this description;
 // binding<P> names the description of the release whose position is P.
 //
-// 1.85 and 1.77 use rules_185 and the 1.77-1.94a move word unchanged.  What
-// the older releases give (each specialises release_of for its position):
-//
-//   1.73  its flags-byte move word (a policy with the members of
-//         flagged_move_word); chess::play takes the first generated move
-//         with the text's squares, a promotion letter picks the promotion
-//         piece and is ignored on a move that does not promote, a promotion
-//         without a letter prints "chess:play: error in updating
-//         promotion\n" and plays nothing; game end, PGN and perft as 1.85,
-//         with its loss on time tested after the draws (lost_on_time).
-//   1.61  play as 1.73, and squares off the board print
-//         "chess::play: square outside limits 0-63\n" then the text;
-//         game end: its resignations first (resigned), then insufficient
-//         material ("1/2-1/2 {Vesk claims a draw: insufficient
-//         material}\n"), the fifty-move rule at 99 half-moves ("1/2-1/2
-//         {draw by fifty-move-rule}\n"), its repetition ("1/2-1/2 {draw by
-//         repetition claims by White}\n" or "... Black}\n" by the side to
-//         move, counted over its own game-key list), then "1-0 {White
-//         mates}", "0-1 {Black mates}", "1/2-1/2 {Stalemate}"; perft counts
-//         moves only, printed without a heading ("perft(%d): %llu\n"), to
-//         depth 7.
-//
-// Optional members of binding<P> (found by their names when present):
-//   static core::game_end resigned(const Engine&)      tested before the draws
-//   static core::game_end lost_on_time(const Engine&)  tested after the draws
+// 1.85 and 1.77 use rules_177_185 and the 1.77-1.94a move word
+// (r161_194a::bitfield_word); 1.73 and 1.61 the flags-byte word
+// (r161_173::flags_word) and the play and perft rules of
+// releases/r161_173/text.h, each with its own game-end texts.  A release's
+// resignations and losses on time come in through the resigned and
+// lost_on_time hooks of its binding (hooks.h).
 #pragma once
 #include "core/gameend.h"
 #include "core/perft_walk.h"

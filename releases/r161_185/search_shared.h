@@ -1,6 +1,6 @@
 // The search pieces of releases 1.73 to 1.85, written once over the engine
 // object (shell_engine and what derives from it) and the release's binding
-// search_release_of<P> (search_rules.h):
+// (binding.h):
 //
 //   - killers: update_killers, clear_killers (two slots a ply with hit
 //     counts; 1.61 to 1.85);

@@ -5,7 +5,7 @@
 // and the book's miss counter.
 //
 // Each release holds one think_state of its own (1.85: search_vars), named
-// by its search_release_of<P>::vars(); reset() gives the values the
+// by its binding's vars(); reset() gives the values the
 // program starts with.
 #pragma once
 #include <climits>

@@ -1,6 +1,6 @@
 // Static evaluation of release 1.73.
 //
-// The 1.77 evaluation (releases/r177/eval_terms.h) with 1.73's own order
+// The 1.77 evaluation (releases/r161_177/eval_terms.h) with 1.73's own order
 // and pieces:
 //   - quick score: material, the pawn term, king safety, the trapped
 //     bishops and the endgame passed pawns (in every stage); more than the
@@ -25,7 +25,7 @@
 //   - pieces: the core piece term as 1.77 weighs it, the bishop pair gaining
 //     bishop_paired whatever the pawns.
 // The weights are 1.73's Vesk.ini (config.h); the stage tables are those of
-// 1.61 to 1.85 (releases/r185/stage.h).  Process-wide state (eval_stage,
+// 1.61 to 1.85 (releases/r161_185/stage.h).  Process-wide state (eval_stage,
 // pawn_info) is this release's own; reset_eval_state gives it back as at
 // program start.
 #pragma once

@@ -5,7 +5,7 @@
 // more than 255 outside the window it answers the bound.  Then the pieces,
 // the trapped bishops and, in stage 3, the endgame passers.  The terms read
 // the stage and the stage tables of eval_stage (the tables of releases 1.61
-// to 1.85, releases/r185/stage.h) and the Vesk.ini weights of 1.77.
+// to 1.85, releases/r161_185/stage.h) and the Vesk.ini weights of 1.77.
 //
 //   - pawn structure: the stage's pawn table, 1.77's doubled (the rear pawn
 //     pays), isolated, backward and duo tables by the pawn's own index, a

@@ -1,5 +1,5 @@
 // The rules where the node of release 1.77 differs from the node that 1.77
-// and 1.85 share (releases/r185/node_search.h), per node and per move:
+// and 1.85 share (releases/r161_185/node_search.h), per node and per move:
 //
 //   - its extension rule: only the first legal move of a node keeps an
 //     extension that is not a check's (single reply, mate threat), every
@@ -30,7 +30,7 @@ using namespace vesk::r161_177;
 using r161_185::child_move;
 
 // Where the 1.77 node differs from 1.85's (the form of
-// releases/r185/node_search.h): the probe, null move and internal
+// releases/r161_185/node_search.h): the probe, null move and internal
 // deepening from search ply 0 on, the stage of every node, bitbases from
 // the ply above half the iteration count, its extension rule, the
 // material-margin and late-move reductions and the success counts.

@@ -1,4 +1,4 @@
-// Release 1.94a as the shared protocol shell sees it (shell/release.h): its
+// Release 1.94a as the shared protocol shell sees it (releases/r194a_200/release.h): its
 // description, and the type r194a_shell with the hooks the UCI, xboard, EPD
 // and entry code call on its engine and search, and the xboard rows where it
 // differs from 2.00.

@@ -1,5 +1,5 @@
 // Program entry and first-command loop shared by releases 2.00 and 1.94a,
-// over the release type R (shell/release.h).
+// over the release type R (release.h).
 #pragma once
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // The UCI side shared by releases 2.00 and 1.94a: the loop, the command
 // table, "go", "position", "setoption", "bestmove" and the option table.
-// The release type R is described in shell/release.h; where the releases
+// The release type R is described in release.h; where the releases
 // differ (texts, the share of time the hard limit may take, the default
 // BookFile) its description says.
 #pragma once

@@ -1,7 +1,7 @@
 // The xboard side shared by releases 2.00 and 1.94a: the loop, the command
 // table with its handlers, pondering, analysis and the hold-back rule for
 // commands that arrive while a search runs.  The release type R is
-// described in shell/release.h.
+// described in release.h.
 #pragma once
 #include <cstdint>
 #include <cstdlib>

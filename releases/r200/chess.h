@@ -41,7 +41,7 @@ class chess {
   // counter goes up.
   bool choose_book_move(position* p, move_word* out, const std::function<int()>& random = {});
 
-  // Move ordering (search/ordering.cpp).
+  // Move ordering (ordering.cpp).
   void score_moves(const position* p, move_list* list, move_word hash_move, int ply);
   i32 score_move(const position* p, move_word m, move_word hash_move, int ply);
   bool capture_is_safe(const position* p, move_word m) const;

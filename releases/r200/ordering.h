@@ -3,7 +3,7 @@
 // engine methods that need the killers, history and line tables (score_move,
 // score_moves, capture_is_safe, score_tactical, history_score,
 // score_qs_captures, static_exchange, static_exchange_xray) are declared
-// with the engine object in shell/chess.h and defined in ordering.cpp.
+// with the engine object in chess.h and defined in ordering.cpp.
 #pragma once
 #include "releases/r200/move.h"
 #include "releases/r200/position.h"

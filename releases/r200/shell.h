@@ -1,4 +1,4 @@
-// Release 2.00 as the shared protocol shell sees it (shell/release.h): its
+// Release 2.00 as the shared protocol shell sees it (releases/r194a_200/release.h): its
 // description, and the type r200_shell with the hooks the UCI, xboard, EPD
 // and entry code call on its engine and search.
 #pragma once

@@ -1,4 +1,4 @@
-// Thinking output of release 2.00: the forms of core/thinking.h over its
+// Thinking output of release 2.00: the forms of protocol/thinking.h over its
 // search state and the engine's principal variation.
 #pragma once
 #include "releases/r200/move.h"

@@ -1,5 +1,5 @@
 // The search pieces, driver and input poll are written once over a
-// release's binding (releases/r185/search_rules.h); 1.77 and 1.73 bring
+// release's binding (releases/r161_185/binding.h); 1.77 and 1.73 bring
 // theirs.  Here two stand-in releases on the 1.85 board take the values of
 // 1.77 and of 1.73 and a node search of their own, and the shared pieces
 // answer with those values: the stop values of 1.77 (-1234567 from the
