@@ -13,6 +13,7 @@
 #include "core/tables.h"
 #include "core/zobrist.h"
 #include "perft_cases.h"
+#include "position_snapshot.h"
 #include "platform/output.h"
 #include "releases/r173/chess.h"
 #include "releases/r173/config.h"
@@ -39,86 +40,8 @@ std::string text(move_word m) {
 
 // --- what a position holds -------------------------------------------------
 
-struct field_span {
-  const char* name;
-  std::size_t offset, size;
-};
-
-// The fields of the record by name, the undo history aside.
-const std::vector<field_span>& field_spans() {
-  static const std::vector<field_span> spans = [] {
-    const auto p = std::make_unique<r::position>();
-    const auto* base = reinterpret_cast<const unsigned char*>(p.get());
-    std::vector<field_span> out;
-    const auto add = [&](const char* name, const auto& field) {
-      const auto at = reinterpret_cast<const unsigned char*>(&field) - base;
-      out.push_back({name, static_cast<std::size_t>(at), sizeof field});
-    };
-#define VESK_FIELD(f) add(#f, p->f);
-    VESK_FIELD(board) VESK_FIELD(color) VESK_FIELD(king_square) VESK_FIELD(search_ply)
-    VESK_FIELD(ply) VESK_FIELD(fifty) VESK_FIELD(side) VESK_FIELD(xside)
-    VESK_FIELD(castle_rights) VESK_FIELD(ep_square) VESK_FIELD(last_move)
-    VESK_FIELD(white_pawns) VESK_FIELD(white_knights) VESK_FIELD(white_bishops)
-    VESK_FIELD(white_rooks) VESK_FIELD(white_queens) VESK_FIELD(white_occupied)
-    VESK_FIELD(black_pawns) VESK_FIELD(black_knights) VESK_FIELD(black_bishops)
-    VESK_FIELD(black_rooks) VESK_FIELD(black_queens) VESK_FIELD(black_occupied)
-    VESK_FIELD(occupied) VESK_FIELD(occupied_rl45) VESK_FIELD(occupied_rr45)
-    VESK_FIELD(occupied_rl90) VESK_FIELD(hash_key) VESK_FIELD(pawn_key)
-    VESK_FIELD(material_evaluation) VESK_FIELD(black_pieces) VESK_FIELD(white_pieces)
-    VESK_FIELD(pawn_count) VESK_FIELD(in_check) VESK_FIELD(has_castled)
-    VESK_FIELD(white_rooks_queens) VESK_FIELD(white_bishops_queens)
-    VESK_FIELD(black_rooks_queens) VESK_FIELD(black_bishops_queens)
-#undef VESK_FIELD
-    return out;
-  }();
-  return spans;
-}
-
-// Whether `names` (separated by blanks) holds `name`.
-bool listed(const std::string& names, const std::string& name) {
-  for (std::string::size_type at = names.find(name); at != std::string::npos;
-       at = names.find(name, at + 1)) {
-    const std::string::size_type end = at + name.size();
-    if ((at == 0 || names[at - 1] == ' ') && (end == names.size() || names[end] == ' ')) return true;
-  }
-  return false;
-}
-
 // Every field, and the undo record of the last move made.
-class snapshot {
- public:
-  explicit snapshot(const r::position& p) {
-    const auto* base = reinterpret_cast<const unsigned char*>(&p);
-    for (const field_span& s : field_spans())
-      bytes_.insert(bytes_.end(), base + s.offset, base + s.offset + s.size);
-    if (p.ply > 0) {  // field by field: the record's padding holds nothing
-      const vesk::r161_185::ply_record& r = p.ply_history[p.ply - 1];
-      const auto put = [this](const auto& field) {
-        const auto* b = reinterpret_cast<const unsigned char*>(&field);
-        record_.insert(record_.end(), b, b + sizeof field);
-      };
-      put(r.last_move), put(r.from), put(r.to), put(r.piece), put(r.captured), put(r.promotion);
-      put(r.flags), put(r.castle_rights), put(r.ep_square), put(r.fifty), put(r.has_castled);
-      put(r.in_check), put(r.hash_key), put(r.pawn_key);
-    }
-  }
-  // The names of the fields that differ, "" when none; `except` lists
-  // names not to compare, separated by blanks.
-  std::string differences(const snapshot& o, const std::string& except = "") const {
-    std::string out;
-    std::size_t at = 0;
-    for (const field_span& s : field_spans()) {
-      const bool skip = listed(except, s.name);
-      if (!skip && std::memcmp(&bytes_[at], &o.bytes_[at], s.size) != 0) out += std::string(s.name) + " ";
-      at += s.size;
-    }
-    if (record_ != o.record_) out += "the last undo record ";
-    return out;
-  }
-
- private:
-  std::vector<unsigned char> bytes_, record_;
-};
+using snapshot = vesk::testing::position_snapshot<r::position>;
 
 u32 r185_history_limit() { return static_cast<u32>(vesk::r161_185::history_limit); }
 

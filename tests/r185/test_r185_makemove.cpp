@@ -14,6 +14,7 @@
 #include "core/tables.h"
 #include "core/zobrist.h"
 #include "perft_cases.h"
+#include "position_snapshot.h"
 #include "platform/output.h"
 #include "releases/r177/binding.h"
 #include "releases/r177/config.h"
@@ -58,73 +59,9 @@ u64 piece_key(int piece, int c, const char* square) {
 
 // --- what a position holds -------------------------------------------------
 
-// The fields of a position record by name, for comparing a position before
-// and after: everything but the undo history, of which the record of the
-// last move made is compared.
-struct field_span {
-  const char* name;
-  std::size_t offset, size;
-};
-
+// Every field of a position, and the undo record of the last move made.
 template <class P>
-const std::vector<field_span>& field_spans() {
-  static const std::vector<field_span> spans = [] {
-    const auto p = std::make_unique<P>();
-    const auto* base = reinterpret_cast<const unsigned char*>(p.get());
-    std::vector<field_span> out;
-    const auto add = [&](const char* name, const auto& field) {
-      const auto at = reinterpret_cast<const unsigned char*>(&field) - base;
-      out.push_back({name, static_cast<std::size_t>(at), sizeof field});
-    };
-#define VESK_FIELD(f) add(#f, p->f);
-    VESK_FIELD(board) VESK_FIELD(color) VESK_FIELD(king_square) VESK_FIELD(search_ply)
-    VESK_FIELD(ply) VESK_FIELD(fifty) VESK_FIELD(side) VESK_FIELD(xside)
-    VESK_FIELD(castle_rights) VESK_FIELD(ep_square) VESK_FIELD(last_move)
-    VESK_FIELD(white_pawns) VESK_FIELD(white_knights) VESK_FIELD(white_bishops)
-    VESK_FIELD(white_rooks) VESK_FIELD(white_queens) VESK_FIELD(white_occupied)
-    VESK_FIELD(black_pawns) VESK_FIELD(black_knights) VESK_FIELD(black_bishops)
-    VESK_FIELD(black_rooks) VESK_FIELD(black_queens) VESK_FIELD(black_occupied)
-    VESK_FIELD(occupied) VESK_FIELD(occupied_rl45) VESK_FIELD(occupied_rr45)
-    VESK_FIELD(occupied_rl90) VESK_FIELD(hash_key) VESK_FIELD(pawn_key)
-    VESK_FIELD(material_evaluation) VESK_FIELD(black_pieces) VESK_FIELD(white_pieces)
-    VESK_FIELD(pawn_count) VESK_FIELD(in_check) VESK_FIELD(has_castled)
-    if constexpr (r161_185::has_combined_sets<P>) {
-      VESK_FIELD(white_rooks_queens) VESK_FIELD(white_bishops_queens)
-      VESK_FIELD(black_rooks_queens) VESK_FIELD(black_bishops_queens)
-    }
-#undef VESK_FIELD
-    return out;
-  }();
-  return spans;
-}
-
-template <class P>
-class snapshot {
- public:
-  explicit snapshot(const P& p) {
-    const auto* base = reinterpret_cast<const unsigned char*>(&p);
-    for (const field_span& s : field_spans<P>())
-      bytes_.insert(bytes_.end(), base + s.offset, base + s.offset + s.size);
-    if (p.ply > 0) {
-      const auto* r = reinterpret_cast<const unsigned char*>(&p.ply_history[p.ply - 1]);
-      record_.assign(r, r + sizeof p.ply_history[0]);
-    }
-  }
-  // The names of the fields that differ, "" when none.
-  std::string differences(const snapshot& o) const {
-    std::string out;
-    std::size_t at = 0;
-    for (const field_span& s : field_spans<P>()) {
-      if (std::memcmp(&bytes_[at], &o.bytes_[at], s.size) != 0) out += std::string(s.name) + " ";
-      at += s.size;
-    }
-    if (record_ != o.record_) out += "the last undo record ";
-    return out;
-  }
-
- private:
-  std::vector<unsigned char> bytes_, record_;
-};
+using snapshot = vesk::testing::position_snapshot<P>;
 
 // The tables built once, the piece values of both releases at their defaults.
 template <class Base>
