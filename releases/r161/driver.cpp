@@ -333,14 +333,13 @@ void print_best_move(chess& e) {
   const r161_185::shell_state& s = session;
   const bool pondering = pondering_now();
   const move_word best = e.best_root_move;
-  if (s.xboard_mode == 1 && !pondering) {
-    if (best) platform::out_printf("move %s\n", W::text(best).c_str());
-  } else if (!s.uci_mode) {
-    if (!pondering && best) {
-      const i32 ply = static_cast<i32>(search_vars.searched_ply);
-      platform::out_printf("%d.%s%s\n", (ply - 1) / 2 + 1,
-                           (e.pos->side & 1) == core::black ? "..." : "", W::text(best).c_str());
-    }
+  if (!s.uci_mode) {
+    if (pondering || !best) return;
+    // Under xboard "move ..." and then the console's line.
+    if (s.xboard_mode == 1) platform::out_printf("move %s\n", W::text(best).c_str());
+    const i32 ply = static_cast<i32>(search_vars.searched_ply);
+    platform::out_printf("%d.%s%s\n", (ply - 1) / 2 + 1,
+                         (e.pos->side & 1) == core::black ? "..." : "", W::text(best).c_str());
   } else {
     std::string line = "bestmove ";
     line += best ? W::text(best) : std::string("0000");
