@@ -137,9 +137,8 @@ struct hit_allotment {
   i32 node_interval = 0;
 };
 
-inline constexpr hit_allotment ponder_hit_allotment(i32 moves_per_control, i32 moves_to_go,
-                                                    i32 ply, i32 time_left, i32 increment,
-                                                    i32 used) {
+inline constexpr hit_allotment ponder_hit_allotment(i32 moves_per_control, i32 moves_to_go, i32 ply,
+                                                    i32 time_left, i32 increment, i32 used) {
   hit_allotment h;
   std::int64_t allotted = 0;
   if (moves_per_control > 0) {
