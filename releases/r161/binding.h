@@ -8,17 +8,23 @@
 // search ply.
 //
 // Its rules: chess::play as 1.73's, squares off the board saying so; the
-// game ends by a resignation first, then insufficient material, the
-// fifty-move rule at 99 half-moves, a third repetition and mate or
-// stalemate, with 1.61's lines; perft counts moves alone to depth 7, without
-// a heading.
+// game ends by a resignation first, then insufficient material (only where
+// no mate can follow), the fifty-move rule at 100 half-moves, a third
+// repetition in its game-key list and mate or stalemate, with 1.61's lines;
+// perft counts moves alone to depth 7, without a heading.
+//
+// Its shell (play.h): the entry without a hash line and its own main loop,
+// start-up, new games, state machine, UCI search and the rows where its
+// interpreter, its commands taken while thinking and its UCI words differ.
 #pragma once
 #include "releases/r161/book.h"
 #include "releases/r161/chess.h"
 #include "releases/r161/config.h"
+#include "releases/r161/driver.h"
 #include "releases/r161/eval.h"
 #include "releases/r161/hash_table.h"
 #include "releases/r161/ordering.h"
+#include "releases/r161/play.h"
 #include "releases/r161/search.h"
 #include "releases/r161/state.h"
 #include "releases/r161_173/movegen.h"
@@ -39,7 +45,7 @@ inline constexpr r161_185::release_rules rules_161 = {
      "1/2-1/2 {Stalemate}\n",
      "1-0 {White mates}\n",
      "0-1 {Black mates}\n",
-     99},
+     100},
     r161_173::perft_rules_161,
     r161_185::rules_177_185.pgn};
 
@@ -49,7 +55,7 @@ inline constexpr r161_185::shell_description description{
     .version = "1.61.00",
     .banner_tail = " (Winboard-UCI) \n",
     .author_line = nullptr,
-    .hash_size_text = "hash table size %d Mb\n",
+    .hash_size_text = nullptr,
     .log_path = "c:\\prog2\\vesk.log",
     // 1.61 has no "test": its runners are its own (epd.h).
     .suites = std::span<const char* const>(no_suites, 0),
@@ -67,6 +73,7 @@ inline constexpr r161_185::shell_description description{
         "feature setboard=1 usermove=0 san=0 ping=1 ics=0 analyze=0 myname=\"Vesk %s\"\n",
     .version_date = r161_185::version_date_173_185,
     .new_game_minutes = 5,
+    .game_end_notes = false,
 };
 
 }  // namespace vesk::r161
@@ -136,7 +143,20 @@ struct vesk::r161_185::binding<vesk::r161::position> {
       .hit_minimum = 1};
 
   static constexpr const shell_description& about = r161::description;
-  static constexpr shell_hooks<engine> hooks{};
+  static constexpr shell_hooks<engine> hooks{.start_up = &r161::start_up,
+                                             .new_game = &r161::new_game,
+                                             .uci_new_game = &r161::uci_new_game,
+                                             .state_machine = &r161::state_machine,
+                                             .main_loop = &r161::main_loop,
+                                             .iterate = &r161::best_move,
+                                             .print_moves = &r161::print_moves,
+                                             .uci_bestmove = &r161::no_bestmove,
+                                             .uci_go = &r161::uci_go,
+                                             .uci_rows = &r161::uci_rows,
+                                             .console_rows = &r161::console_rows,
+                                             .thinking_rows = &r161::thinking_rows,
+                                             .resigned = &r161::resigned,
+                                             .repetitions = &r161::repetitions};
 
   static shell_state& shell() { return r161::session; }
   static think_state& vars() { return r161::search_vars; }
@@ -171,7 +191,9 @@ struct vesk::r161_185::binding<vesk::r161::position> {
 
   static int read_ini() { return r161::read_ini(); }
   static void load_egbb() {}
+  // Evaluating first runs a pending lazy initialisation.
   static void eval_command(engine& e) {
+    lazy_init(e);
     const position& p = *e.pos;
     platform::out_printf("stage = %d\n", r161::set_stage(p));
     platform::out_printf("%d\n", r161::evaluate(p, -r161::full_window, r161::full_window));

@@ -123,4 +123,37 @@ inline constexpr clock_allotment allot_time(const clock_reading& c) {
   return a;
 }
 
+// The allotment after a ponder hit, counted like every allotment from the
+// start of the (ponder) search: with moves per control m, the moves to go
+// of the control as on the clock and nine tenths of the time left over
+// them, raised to the increment when below it; without m, m becomes 120
+// and the allotment is eight tenths of the time left over the moves to go
+// the clock held (120 when it held none).  Less the time pondered so far,
+// 1 ms at least; the poll interval follows from it.
+struct hit_allotment {
+  i32 allotted = 0;
+  i32 moves_to_go = 0;
+  i32 moves_per_control = 0;
+  i32 node_interval = 0;
+};
+
+inline constexpr hit_allotment ponder_hit_allotment(i32 moves_per_control, i32 moves_to_go, i32 ply,
+                                                    i32 time_left, i32 increment, i32 used) {
+  hit_allotment h;
+  std::int64_t allotted = 0;
+  if (moves_per_control > 0) {
+    h.moves_per_control = moves_per_control;
+    h.moves_to_go = moves_to_go_in_control(moves_per_control, ply);
+    allotted = static_cast<std::int64_t>(time_left) / h.moves_to_go * 9 / 10;
+    if (allotted < increment) allotted = increment;
+  } else {
+    h.moves_per_control = unknown_moves_to_go;
+    h.moves_to_go = moves_to_go > 0 ? moves_to_go : unknown_moves_to_go;
+    allotted = static_cast<std::int64_t>(time_left) / h.moves_to_go * 8 / 10;
+  }
+  h.allotted = clock_detail::at_least_one(allotted - used);
+  h.node_interval = node_interval_for(h.allotted);
+  return h;
+}
+
 }  // namespace vesk::r161

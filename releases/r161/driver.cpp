@@ -132,18 +132,35 @@ void keep_line(chess& e) {
   for (i32 i = 0; i < n && e.pv[0][i]; ++i) e.accepted_line[e.accepted_length++] = e.pv[0][i];
 }
 
-// pv[0] from the move given: the accepted line when it begins with it (its
-// expected reply second), else the move alone.
+// Whether reply is a legal answer to best in the position (both made and
+// taken back; the position is left as it was).
+bool answers(chess& e, move_word best, move_word reply) {
+  position& p = *e.pos;
+  if (!best || !reply || !p.make_move(best)) return false;
+  const bool legal = r161_185::text_detail::generated_legal_move(p, W::from(reply), W::to(reply),
+                                                                 W::promotion(reply)) == reply;
+  p.unmake_move();
+  return legal;
+}
+
+// pv[0] from the move given: the accepted line when it begins with it;
+// else, for a move an unfinished iteration found, that iteration's line
+// when its second move is a legal answer to it; else the move alone.  The
+// expected reply is the second move of that line, so the move given is
+// never paired with the reply of another line.
 void leave_line(chess& e) {
   const move_word best = e.best_root_move;
   if (best && e.accepted_length > 0 && e.accepted_line[0] == best) {
     for (i32 i = 0; i < e.accepted_length; ++i) e.pv[0][i] = e.accepted_line[i];
     e.pv_length[0] = e.accepted_length;
+  } else if (e.pv_length[0] >= 2 && e.pv[0][0] == best && answers(e, best, e.pv[0][1])) {
+    e.pv_length[0] = 2;
   } else {
     e.pv[0][0] = best;
     e.pv_length[0] = best ? 1 : 0;
   }
   if (e.pv_length[0] < max_ply) e.pv[0][e.pv_length[0]] = 0;
+  e.predicted_reply = e.pv_length[0] >= 2 ? e.pv[0][1] : 0;
 }
 
 // Iterative deepening over the prepared root.
@@ -271,6 +288,7 @@ move_word choose_move(chess& e, bool* show) {
       e.best_root_move = book;
       e.clock.start_time = r161_185::get_time_ms();
       e.accepted_length = 0;
+      e.pv_length[0] = 0;  // a book move comes without a reply
       leave_line(e);
       publish(e, pondering);
       return book;
@@ -333,14 +351,13 @@ void print_best_move(chess& e) {
   const r161_185::shell_state& s = session;
   const bool pondering = pondering_now();
   const move_word best = e.best_root_move;
-  if (s.xboard_mode == 1 && !pondering) {
-    if (best) platform::out_printf("move %s\n", W::text(best).c_str());
-  } else if (!s.uci_mode) {
-    if (!pondering && best) {
-      const i32 ply = static_cast<i32>(search_vars.searched_ply);
-      platform::out_printf("%d.%s%s\n", (ply - 1) / 2 + 1,
-                           (e.pos->side & 1) == core::black ? "..." : "", W::text(best).c_str());
-    }
+  if (!s.uci_mode) {
+    if (pondering || !best) return;
+    // Under xboard "move ..." and then the console's line.
+    if (s.xboard_mode == 1) platform::out_printf("move %s\n", W::text(best).c_str());
+    const i32 ply = static_cast<i32>(search_vars.searched_ply);
+    platform::out_printf("%d.%s%s\n", (ply - 1) / 2 + 1,
+                         (e.pos->side & 1) == core::black ? "..." : "", W::text(best).c_str());
   } else {
     std::string line = "bestmove ";
     line += best ? W::text(best) : std::string("0000");

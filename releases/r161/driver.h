@@ -8,8 +8,9 @@
 // reports a mate ("Checkmate" for a mate in one, else "Mate in n moves"
 // with n counted as 1.61 counts it), resigns a hopeless game on the
 // console and under xboard, and prints its move in the form of the
-// protocol: "move ..." under xboard, "1.e2e4" / "1...e7e5" on the console,
-// "bestmove ... [ponder ...]" under UCI.
+// protocol: "1.e2e4" / "1...e7e5" on the console, the same line after
+// "move ..." under xboard, "bestmove ... [ponder ...]" (and an empty line
+// after a ponder move) under UCI.
 //
 // Its answers, whatever happens:
 //   - the move of the last completed iteration; when the first iteration

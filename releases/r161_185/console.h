@@ -368,7 +368,7 @@ struct console_handlers {
   static void on_remove(L& c) { take_back_moves(c.e, 2); }
   static void on_resign(L& c) {
     shell_state& s = R::shell();
-    platform::write_out("while not pondering: resign command\n");
+    if (B::about.game_end_notes) platform::write_out("while not pondering: resign command\n");
     const bool white = c.e.computer_side == core::white;
     platform::write_out(white ? "1-0 {Black resigns}\n" : "0-1 {White resigns}\n");
     s.game_result = white ? core::game_result_white : core::game_result_black;
@@ -379,7 +379,7 @@ struct console_handlers {
   }
   static void on_result(L& c) {
     shell_state& s = R::shell();
-    platform::write_out("while not pondering: result command\n");
+    if (B::about.game_end_notes) platform::write_out("while not pondering: result command\n");
     s.ponder_mode = 0;
     s.game_over = 1;
     take_sides(c.e, R::vars(), -1);

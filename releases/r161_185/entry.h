@@ -1,11 +1,13 @@
-// The program entry and main loop of releases 1.73 to 1.85 (the design of
+// The program entry and main loop of releases 1.61 to 1.85 (the design of
 // the shell: shell_release.h).
 //
 // The entry prints the banner, seeds the random generator, builds the
 // square masks and the one engine object, sets the start position, reads
-// Vesk.ini, binds the bitbase library, prints the hash size and runs the
-// release's start-up (by default the lazy initialisation -- tables sized,
-// book read -- and a new game).  The loop then reads one line at a time
+// Vesk.ini, binds the bitbase library, prints the hash size (1.61: no such
+// line) and runs the release's start-up (by default the lazy
+// initialisation -- tables sized, book read -- and a new game), then the
+// release's main loop (1.61 reads its lines its own way).  The shared loop
+// reads one line at a time
 // through the platform's reader: the interpreter handles it, then, outside
 // UCI, the play state machine runs and the console prompt ("White[1]:")
 // or, under xboard, a pending "pong" follows.  "quit" or an empty line ends
@@ -34,7 +36,26 @@ void print_prompt(const E& e) {
   platform::out_printf("%s[%u]:", (p.side & 1u) == core::white ? "White" : "Black", p.ply / 2 + 1);
 }
 
-// Reads and handles lines until "quit", an empty line or the end of input.
+// What follows a line the interpreter has handled outside UCI: the play
+// state machine, then the console prompt or, under xboard, the pending
+// "pong".  Nothing after "quit".
+template <class E>
+void after_line(E& e) {
+  using R = binding_for<E>;
+  shell_state& s = R::shell();
+  if (s.quit_requested || s.uci_mode) return;
+  R::hooks.state_machine(e);
+  if (s.quit_requested) return;
+  if (s.xboard_mode == 0) {
+    print_prompt(e);
+  } else if (s.pending_pong > 0) {
+    platform::out_printf("pong %d\n", s.pending_pong);
+    s.pending_pong = 0;
+  }
+}
+
+// Reads and handles lines until "quit", an empty line or the end of input
+// (the main_loop hook of 1.73 to 1.85).
 template <class E>
 void main_loop(E& e) {
   using R = binding_for<E>;
@@ -49,16 +70,7 @@ void main_loop(E& e) {
       break;
     }
     if (line.size() == length) do_command(e, line.c_str());
-    if (s.quit_requested) break;
-    if (s.uci_mode) continue;
-    R::hooks.state_machine(e);
-    if (s.quit_requested) break;
-    if (s.xboard_mode == 0) {
-      print_prompt(e);
-    } else if (s.pending_pong > 0) {
-      platform::out_printf("pong %d\n", s.pending_pong);
-      s.pending_pong = 0;
-    }
+    after_line(e);
   }
 }
 
@@ -95,9 +107,10 @@ int program_main() {
   s.hash_resize_pending = 1;
   s.book_load_pending = 1;
   e.lazy_init_pending = 1;
-  platform::out_printf(d.hash_size_text, static_cast<int>(R::hash_megabytes()));
+  if constexpr (B::about.hash_size_text != nullptr)
+    platform::out_printf(d.hash_size_text, static_cast<int>(R::hash_megabytes()));
   B::hooks.start_up(e);
-  main_loop(e);
+  B::hooks.main_loop(e);
   return 0;
 }
 

@@ -58,11 +58,11 @@ struct epd_binding {
   }
 };
 
-// Loads and runs the suite at the Windows path, after the lazy
-// initialisation when it is pending (tables sized, no book read), with the
-// default time when either clock is empty; then the time it took.
+// What an EPD run begins with (1.61's too): the lazy initialisation when it
+// is pending (tables sized, no book read), no thinking lines in the log,
+// and the default time when either clock is empty.
 template <class E>
-void run_epd_command(E& e, const char* windows_path) {
+void prepare_epd_run(E& e) {
   using R = binding_for<E>;
   shell_state& s = R::shell();
   if (e.lazy_init_pending) {
@@ -73,6 +73,13 @@ void run_epd_command(E& e, const char* windows_path) {
   s.log_thinking = 0;
   if (e.clock.time_left[0] == 0 || e.clock.time_left[1] == 0)
     e.clock.time_left[0] = e.clock.time_left[1] = epd_default_ms;
+}
+
+// Loads and runs the suite at the Windows path (prepare_epd_run first);
+// then the time it took.
+template <class E>
+void run_epd_command(E& e, const char* windows_path) {
+  prepare_epd_run(e);
   const i32 start = get_time_ms();
   protocol::run_suite<epd_binding<E>>(e, windows_path);
   platform::out_printf("\n%d ms\n", ms_since(start));

@@ -2,7 +2,9 @@
 // own engine and position): the repetition count over the undo history, and
 // check_game_end, which prints the result line and ends the game.  A
 // release's resignations and losses on time come in through the hooks of
-// its binding (resigned, before the draws; lost_on_time, after them).
+// its binding (resigned, before the draws; lost_on_time, after them), and
+// so does a count of repetitions of its own (repetitions: 1.61 counts over
+// its game-key list).
 #pragma once
 #include <type_traits>
 
@@ -40,7 +42,7 @@ int check_game_end(E& e, shell_state& s) {
   // The hooks take the release's engine object, which e is (shell_engine
   // calls this with itself).  (A hook is tested at run time: a sanitizer
   // build cannot compare a function's address in a constant expression.)
-  const auto& engine = static_cast<const typename R::engine&>(e);
+  auto& engine = static_cast<typename R::engine&>(e);
   core::game_end end;
   if (R::hooks.resigned != nullptr) end = R::hooks.resigned(engine);
   if (end.result == core::game_result_none) {
@@ -52,7 +54,9 @@ int check_game_end(E& e, shell_state& s) {
     const auto before_moves = [&engine] {
       return R::hooks.lost_on_time != nullptr ? R::hooks.lost_on_time(engine) : core::game_end{};
     };
-    end = core::game_end_of(p, repetition_count(p), no_legal_move, R::rules.game_end, before_moves);
+    const int repetitions =
+        R::hooks.repetitions != nullptr ? R::hooks.repetitions(engine) : repetition_count(p);
+    end = core::game_end_of(p, repetitions, no_legal_move, R::rules.game_end, before_moves);
   }
   e.stack->reset_stack();
   if (end.result == core::game_result_none) return 0;

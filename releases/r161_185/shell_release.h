@@ -46,10 +46,12 @@
 //         its own new_game, uci_new_game and state_machine; uci_bestmove
 //         empty; rows: "?" ignored, the bare move without the "cmd - user"
 //         line.
-//   1.61  its own entry (empty lines skipped, no bitbases) and UCI; it
-//         builds its interpreter from this table by reordering and
-//         replacing rows (its "." status lines, "enprise", "vepd", "up",
-//         no "usermove", "analyze" or "test") and uses print_help.
+//   1.61  the entry without a hash line, its own main loop (its line
+//         reader, empty lines skipped), its own UCI search and word rows;
+//         it builds its interpreter from this table by replacing, adding
+//         and removing rows (its "." status lines, "enprise", "vepd",
+//         "up", "new" as a prefix; no "usermove", "analyze" or "test"),
+//         says nothing before "resign" and "result", and uses print_help.
 #pragma once
 #include <span>
 
@@ -65,7 +67,7 @@ struct shell_description {
   // The line under the banner (nullptr: none), with its newline; an empty
   // line follows either way.
   const char* author_line;
-  // Printed at start with the .ini hash_size (%d).
+  // Printed at start with the .ini hash_size (%d); nullptr: no such line.
   const char* hash_size_text;
   // The file "log" opens, as a Windows path.
   const char* log_path;
@@ -85,6 +87,9 @@ struct shell_description {
   // A new game plays on this clock until "level", "st" or "sd" sets
   // another (as "level 0 n 0": n minutes for the game, no increment).
   int new_game_minutes;
+  // "resign" and "result" first say "while not pondering: ... command"
+  // (1.61: nothing).
+  bool game_end_notes = true;
 };
 
 // What releases 1.73 to 1.85 print alike.

@@ -319,15 +319,26 @@ struct uci_handlers {
   }
 };
 
+// The word rows: the shared ones and the release's changes (its uci_rows
+// hook).
+template <class E>
+uci_table<E> make_uci_words() {
+  using B = binding_for<E>;
+  uci_table<E> t = uci_handlers<E>::rows();
+  if (B::hooks.uci_rows != nullptr) B::hooks.uci_rows(t);
+  return t;
+}
+
 template <class E>
 const uci_table<E>& uci_words() {
-  static const uci_table<E> table = uci_handlers<E>::rows();
+  static const uci_table<E> table = make_uci_words<E>();
   return table;
 }
 
-// The search of a line with "go" (the release's iterate): without any limit
-// it waits for "stop"; one "bestmove" (the release's uci_bestmove) follows, after "stop" or
-// "ponderhit" when the search was to wait.
+// The search of a line with "go" (the release's iterate; the uci_go hook of
+// 1.73 to 1.85): without any limit it waits for "stop"; one "bestmove" (the
+// release's uci_bestmove) follows, after "stop" or "ponderhit" when the
+// search was to wait.
 template <class E>
 int uci_go(uci_line<E>& u) {
   using B = binding_for<E>;
@@ -358,7 +369,7 @@ int UCI_command(E& e, const char* line) {
     if (step == uci_step::answered) return 1;
     if (step == uci_step::stop_reading) break;
   }
-  return u.go_seen ? uci_go(u) : 1;
+  return u.go_seen ? B::hooks.uci_go(u) : 1;
 }
 
 }  // namespace vesk::r161_185

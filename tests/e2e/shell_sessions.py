@@ -1,5 +1,5 @@
 """Protocol sessions over pipes shared by the console engines of releases
-1.73 to 1.85: their console commands, xboard and UCI, each session waiting
+1.61 to 1.85: their console commands, xboard and UCI, each session waiting
 for the engine's answers.
 
 A release is described by a ShellRelease (its binary and the texts it
@@ -32,13 +32,23 @@ class ShellRelease:
     banner: tuple           # the lines before the hash line, the empty one included
     hash_mb: int            # the hash size without a Vesk.ini
     log_name: str           # the file "log" opens under <working dir>/chess/
-    hash_line: str = 'hash table size %d Mb'  # printed at start with hash_mb
+    hash_line: str = 'hash table size %d Mb'  # printed at start with hash_mb (None: no line)
     console_move: str = MOVE  # the engine's move on the console (group 1: the move)
     suites: int = 6           # the suites of "test n"
     dot_shows_allotment: bool = True  # "." during a search prints the time limit
 
     def hash_pattern(self, mb=r'\d+'):
         return '^' + re.escape(self.hash_line).replace('%d', mb) + '$'
+
+    def wait_started(self, session):
+        """Reads up to the line that shows the engine has started: the
+        hash line, or the banner's last line when there is no hash line."""
+        if self.hash_line is None:
+            session.expect('^' + re.escape(self.banner[0]) + '$')
+            for _ in self.banner[1:]:
+                session.read(10)
+        else:
+            session.expect(self.hash_pattern())
 
     def features(self):
         return ('feature ping=0 setboard=1 playother=0 san=0 usermove=1 time=1 draw=0 '
@@ -93,7 +103,7 @@ class EngineCase:
     def setUp(self):
         self.dir = tempfile.TemporaryDirectory()
         self.s = Session(self.RELEASE.binary, cwd=self.dir.name)
-        self.s.expect(self.RELEASE.hash_pattern())
+        self.RELEASE.wait_started(self.s)
 
     def tearDown(self):
         self.s.kill()

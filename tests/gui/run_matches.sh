@@ -62,6 +62,9 @@ PAIRINGS=(
   "xb177-phalanx             xb:vesk177   xb:phalanx    2  -tc 0:10 -inc 0.2 -xponder"
   "uci173-sjeng-ponder       uci:vesk173  xb:sjeng      1  -tc 0:10 -mps 40 -ponder"
   "xb173-phalanx             xb:vesk173   xb:phalanx    1  -tc 0:10 -inc 0.2 -xponder"
+  "xb161-xb173-ponder        xb:vesk161   xb:vesk173    1  -tc 0:10 -mps 40 -ponder"
+  "uci161-sjeng-ponder       uci:vesk161  xb:sjeng      1  -tc 0:10 -mps 40 -ponder"
+  "xb161-phalanx             xb:vesk161   xb:phalanx    1  -tc 0:10 -inc 0.2 -xponder"
 )
 
 # Opponents from Debian's packages: command line and the package it comes in.
@@ -91,6 +94,7 @@ declare -A VESK_FILES=(
   [vesk185]=""
   [vesk177]=""
   [vesk173]=""
+  [vesk161]=""
 )
 
 # Longest a single game may take before the match counts as hung.  With the

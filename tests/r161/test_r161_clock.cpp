@@ -100,4 +100,33 @@ TEST(R161Clock, WideClocksDoNotOverflow) {
   EXPECT_EQ(a.moves_to_go, 2);
 }
 
+// A ponder hit: the allotment of the move now on the engine's clock, less
+// the time pondered, and the poll interval that follows from it.
+TEST(R161Clock, PonderHitAllotments) {
+  struct hit_case {
+    const char* what;
+    i32 mpc, stored_to_go, ply, time_left, increment, used;
+    r::hit_allotment want;
+  };
+  const hit_case cases[] = {
+      // 40 moves: 36 to go at move 6; 36000 / 36 x 9 / 10 = 900, less 100.
+      {"control", 40, 0, 10, 36000, 0, 100, {800, 36, 40, 512}},
+      // Raised to the increment when below it.
+      {"increment", 40, 0, 10, 36000, 2000, 0, {2000, 36, 40, 8192}},
+      // No control: it becomes 120, the moves to go as the clock held them.
+      {"sudden death", 0, 30, 10, 30000, 0, 0, {800, 30, 120, 512}},
+      {"nothing held", 0, 0, 10, 120000, 0, 0, {800, 120, 120, 512}},
+      // Pondered longer than the allotment: 1 ms, not less.
+      {"overrun", 0, 0, 10, 120000, 0, 900, {1, 120, 120, 512}},
+  };
+  for (const hit_case& c : cases) {
+    const r::hit_allotment h =
+        r::ponder_hit_allotment(c.mpc, c.stored_to_go, c.ply, c.time_left, c.increment, c.used);
+    EXPECT_EQ(h.allotted, c.want.allotted) << c.what;
+    EXPECT_EQ(h.moves_to_go, c.want.moves_to_go) << c.what;
+    EXPECT_EQ(h.moves_per_control, c.want.moves_per_control) << c.what;
+    EXPECT_EQ(h.node_interval, c.want.node_interval) << c.what;
+  }
+}
+
 }  // namespace

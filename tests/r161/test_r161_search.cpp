@@ -69,14 +69,16 @@ TEST(R161Driver, OneThinkingLineAnIteration) {
   for (int d = 1; d <= 5; ++d) EXPECT_TRUE(count[d] == 1 || count[d] == 2) << d;
   EXPECT_EQ(t.e->iteration_count, 5);
 
-  // Under xboard the same lines in the protocol's form, and "move".
+  // Under xboard the same lines in the protocol's form, "move" and then the
+  // console's line.
   vesk::r161::session.xboard_mode = 1;
   ASSERT_TRUE(t.set(vesk::core::start_fen));
   const u32 x = t.search_depth(2);
   const std::vector<std::string> xl = lines_of(t.take_out());
   ASSERT_GE(xl.size(), 4u);
   EXPECT_EQ(xl[1].rfind("1 ", 0), 0u) << xl[1];
-  EXPECT_EQ(xl.back(), "move " + text(x));
+  EXPECT_EQ(xl[xl.size() - 2], "move " + text(x));
+  EXPECT_EQ(xl.back(), "1." + text(x));
 }
 
 TEST(R161Driver, MatesAreReported) {
