@@ -20,20 +20,23 @@ void build_direction_and_ray(i32 direction[64][64], u64 ray[8][64]);
 // Attackers plus the rook or queen (d even) or bishop or queen (d odd), of
 // either colour, that stands first beyond `square` in direction d.  A d
 // outside 0..7 (-1: no line) leaves the attackers as they are.
+// Only the one line of direction d is looked up: the file (d 0, 4), the
+// rank (2, 6), the diagonal of constant file + row (1, 5) or that of
+// constant file - row (3, 7).
 template <class P>
 inline u64 static_exchange_xray(const P& p, const u64 (&ray)[8][64], u64 attackers, int square,
                                 int d) {
   if (d < 0 || d > 7 || square < 0 || square > 63) return attackers;
-  const square_lines l = lines_from(p, square);
-  u64 sliders;
   u64 reach;
-  if ((d & 1) == 0) {
-    sliders = p.white_rooks | p.white_queens | p.black_rooks | p.black_queens;
-    reach = l.rook;
-  } else {
-    sliders = p.white_bishops | p.white_queens | p.black_bishops | p.black_queens;
-    reach = l.bishop;
+  switch (d & 3) {
+    case 0: reach = file_attack(square, p.occupied_rl90 | set_mask[rot90_index[square]]); break;
+    case 2: reach = rank_attack(square, p.occupied | set_mask[square]); break;
+    case 1: reach = diag_a1h8_attack(square, p.occupied_rr45 | set_mask[rot45r_index[square]]); break;
+    default: reach = diag_a8h1_attack(square, p.occupied_rl45 | set_mask[rot45l_index[square]]); break;
   }
+  const u64 sliders = (d & 1) == 0
+                          ? p.white_rooks | p.white_queens | p.black_rooks | p.black_queens
+                          : p.white_bishops | p.white_queens | p.black_bishops | p.black_queens;
   return attackers | (reach & ray[d][square] & sliders);
 }
 

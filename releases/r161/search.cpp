@@ -241,6 +241,7 @@ i32 search(chess& e, i32 depth, i32 alpha, i32 beta, int ply, int null_allowed) 
     core::pick_best_to(list, i, end);
     const move_word m = st.moves[i].move;
     if (!p.make_move(m)) continue;
+    hash_tables.prefetch_probe(p.hash_key, p.side);
     const bool check = core::side_to_move_in_check(p);
     p.in_check = check ? 1 : 0;
     const bool first_move = legal == 0;
@@ -325,6 +326,7 @@ i32 search_root(chess& e, i32 depth, i32 alpha, i32 beta) {
   for (int i = st.first(0); i < st.last(0); ++i) {
     const move_word m = st.moves[i].move;
     if (!p.make_move(m)) continue;
+    hash_tables.prefetch_probe(p.hash_key, p.side);
     ++e.counters.root_nodes;
     const bool check = core::side_to_move_in_check(p);
     p.in_check = check ? 1 : 0;

@@ -149,6 +149,7 @@ i32 node_search(E& e, i32 depth, i32 alpha, i32 beta, int null_ok, int node_kind
     if (pieces < 3 ? depth > 128 : depth > K.null_move.deep_from)
       r -= K.null_move.deep_reduction - K.null_move.reduction;
     const node_detail::null_move_undo u = node_detail::make_null_move(p);
+    table.prefetch_probe(p.hash_key, p.side);
     const std::uint64_t nodes_before = v.nodes;
     const i32 value = r < K.ply ? -qsearch(e, -beta, 1 - beta)
                                 : -R::node(e, r - K.ply, -beta, 1 - beta, 0, node_kind);
@@ -199,6 +200,7 @@ i32 node_search(E& e, i32 depth, i32 alpha, i32 beta, int null_ok, int node_kind
     core::pick_best_to(list, i, end);
     const move_word m = st.moves[i].move;
     if (!p.make_move(m)) continue;
+    table.prefetch_probe(p.hash_key, p.side);
     ++v.nodes;
     ++legal;
     if (uci && ply + 1 > v.seldepth) v.seldepth = ply + 1;

@@ -360,6 +360,7 @@ i32 search_root(E& e, i32 depth, i32 alpha, i32 beta) {
     if (!first_iteration) core::pick_best_to(list, i, end);
     const move_word m = st.moves[i].move;
     if (!p.make_move(m)) continue;
+    R::hash().prefetch_probe(p.hash_key, p.side);
     ++v.nodes;
     ++legal;
     const bool check = core::side_to_move_in_check(p);

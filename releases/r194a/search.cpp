@@ -238,6 +238,7 @@ i32 search(chess& engine, i32 depth, i32 ply, i32 alpha, i32 beta, int null_wind
     const bool recapture = !null_window && good_recapture(engine, m);
     const bool seventh = core::pawn_reaches_seventh(m, static_cast<int>(us));
     if (!p->make_move(m)) continue;
+    hash_tables.prefetch_probe(p->hash_key, p->side);
     ++node.legal;
     const bool check = core::side_to_move_in_check(*p);
     p->in_check = check ? 1 : 0;
@@ -299,6 +300,7 @@ i32 search_root(chess& engine, i32 depth, i32 alpha, i32 beta, bool full_window)
     const bool recapture = good_recapture(engine, m);
     const bool seventh = core::pawn_reaches_seventh(m, static_cast<int>(p->side));
     if (!p->make_move(m)) continue;
+    hash_tables.prefetch_probe(p->hash_key, p->side);
     const bool check = core::side_to_move_in_check(*p);
     p->in_check = check ? 1 : 0;
     const i32 child_depth =
@@ -345,6 +347,7 @@ int order_root_moves(chess& engine) {
   for (int i = st.first(0); i < generated; ++i) {
     const move_word m = st.moves[i].move;
     if (!p->make_move(m)) continue;
+    hash_tables.prefetch_probe(p->hash_key, p->side);
     const bool check = core::side_to_move_in_check(*p);
     p->in_check = check ? 1 : 0;
     const i32 score = core::root_order_score<K>(

@@ -205,6 +205,7 @@ i32 search(chess& engine, position* p, i32 depth, i32 ply, i32 alpha, i32 beta, 
     const bool recapture = !null_window && good_recapture(engine, p, m);
     undo_record u;
     if (!p->make_move(m, &u)) continue;
+    hash_tables.prefetch_probe(p->hash_key);
     ++node.legal;
     const bool check = core::side_to_move_in_check(*p);
     p->in_check = check ? 1 : 0;
@@ -271,6 +272,7 @@ i32 search_root(chess& engine, position* p, i32 depth, i32 alpha, i32 beta, bool
     const bool seventh = core::pawn_reaches_seventh(m, static_cast<int>(p->side));
     undo_record u;
     if (!p->make_move(m, &u)) continue;
+    hash_tables.prefetch_probe(p->hash_key);
     ++legal;
     const bool check = core::side_to_move_in_check(*p);
     p->in_check = check ? 1 : 0;
@@ -310,6 +312,7 @@ int order_root_moves(chess& engine, position* p, move_list* list) {
     const move_word m = list->move[i];
     undo_record u;
     if (!p->make_move(m, &u)) continue;
+    hash_tables.prefetch_probe(p->hash_key);
     const bool check = core::side_to_move_in_check(*p);
     p->in_check = check ? 1 : 0;
     const i32 score = core::root_order_score<K>(
