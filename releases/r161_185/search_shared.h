@@ -22,6 +22,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/legality.h"
 #include "core/ordering.h"
 #include "core/search_steps.h"
 #include "platform/output.h"
@@ -131,14 +132,18 @@ void score_moves(E& e, int ply) {
 
 // The order of a ply in check, and its number of legal moves: an illegal
 // move -50,000, a capture or promotion 50,000, a pawn move 25,000, another
-// move 0 (each move made and taken back).
+// move 0 (each move the pins and checkers cannot rule out made and taken
+// back).
 template <class E>
 int rate_moves(E& e, int ply) {
   using R = binding_for<E>;
   auto& p = *e.pos;
   move_stack& st = *e.stack;
   search_detail::stack_view v{st.moves};
-  return core::rate_moves<R::search.k, word_of<E>>(v, st.first(ply), st.last(ply), [&p](move_word m) {
+  using W = word_of<E>;
+  const core::king_safety_filter safety = core::king_safety_filter::of(p);
+  return core::rate_moves<R::search.k, W>(v, st.first(ply), st.last(ply), [&p, &safety](move_word m) {
+    if (safety.rules_out(p, W::from(m), W::to(m))) return false;
     if (!p.make_move(m)) return false;
     p.unmake_move();
     return true;

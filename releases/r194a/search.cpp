@@ -8,6 +8,7 @@
 // iteration aims for the next.
 #include "releases/r194a/search.h"
 
+#include "core/legality.h"
 #include "releases/r194a/eval.h"
 #include "releases/r194a/hash_table.h"
 #include "releases/r161_194a/movegen.h"
@@ -116,8 +117,10 @@ int rate_moves(chess& engine, int ply) {
   move_stack& st = *engine.stack;
   position* p = engine.pos;
   stack_view v{st.moves};
-  return core::rate_moves<K>(v, st.first(ply), st.last(ply), [&engine, p](move_word m) {
+  const core::king_safety_filter safety = core::king_safety_filter::of(*p);
+  return core::rate_moves<K>(v, st.first(ply), st.last(ply), [&engine, p, &safety](move_word m) {
     ++engine.legal_check_count;
+    if (safety.rules_out(*p, core::packed_move::from(m), core::packed_move::to(m))) return false;
     if (!p->make_move(m)) return false;
     p->unmake_move();
     return true;

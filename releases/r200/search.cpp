@@ -7,6 +7,7 @@
 // search that sees draws and checks.
 #include "releases/r200/search.h"
 
+#include "core/legality.h"
 #include "releases/r200/gameend.h"
 #include "releases/r200/movegen.h"
 #include "releases/r200/egbb.h"
@@ -72,7 +73,9 @@ int pv_move_count(const move_word* pv) {
 
 int rate_moves(position* p, move_list* list) {
   list_view v{list};
-  return core::rate_moves<K>(v, 0, list->count, [p](move_word m) {
+  const core::king_safety_filter safety = core::king_safety_filter::of(*p);
+  return core::rate_moves<K>(v, 0, list->count, [p, &safety](move_word m) {
+    if (safety.rules_out(*p, move_from(m), move_to(m))) return false;
     undo_record u;
     if (!p->make_move(m, &u)) return false;
     p->unmake_move(&u);
