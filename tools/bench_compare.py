@@ -6,8 +6,9 @@
 For every release the two programs run one after the other, N rounds (the
 order alternates each round, so a busy spell on the machine falls on both),
 and the table shows the median nodes per second of each and their ratio,
-by wall time (the benchmark's figure) and by the CPU time of the process
-(steadier on a busy machine).
+by wall time (the benchmark's figure) and by the CPU time of the process,
+and the best run of each (on a busy machine the best run is the one least
+disturbed by other work).
 The node totals of both must agree: a different total means the search
 itself changed, and the script says so and exits 1.
 """
@@ -45,7 +46,8 @@ def main():
     a = ap.parse_args()
     ok = True
     print(f"{'release':>8} {'nodes':>10} {'old nps':>10} {'new nps':>10} {'new/old':>8}"
-          f" {'old cpu-nps':>12} {'new cpu-nps':>12} {'new/old':>8}")
+          f" {'old cpu-nps':>12} {'new cpu-nps':>12} {'new/old':>8}"
+          f" {'old best':>10} {'new best':>10} {'new/old':>8}")
     for r in a.release or RELEASES:
         old, new, old_cpu, new_cpu = [], [], [], []
         nodes = set()
@@ -59,10 +61,12 @@ def main():
         totals = {n for _, n in nodes}
         mo, mn = statistics.median(old), statistics.median(new)
         co, cn = statistics.median(old_cpu), statistics.median(new_cpu)
+        bo, bn = max(old), max(new)
         note = "" if len(totals) == 1 else "  NODE TOTALS DIFFER: " + str(sorted(nodes))
         ok = ok and len(totals) == 1
         print(f"{r:>8} {min(totals):>10} {mo:>10.0f} {mn:>10.0f} {mn / mo:>7.2f}x"
-              f" {co:>12.0f} {cn:>12.0f} {cn / co:>7.2f}x{note}", flush=True)
+              f" {co:>12.0f} {cn:>12.0f} {cn / co:>7.2f}x"
+              f" {bo:>10.0f} {bn:>10.0f} {bn / bo:>7.2f}x{note}", flush=True)
     return 0 if ok else 1
 
 
