@@ -241,7 +241,6 @@ i32 search(chess& e, i32 depth, i32 alpha, i32 beta, int ply, int null_allowed) 
     core::pick_best_to(list, i, end);
     const move_word m = st.moves[i].move;
     if (!p.make_move(m)) continue;
-    hash_tables.prefetch_probe(p.hash_key, p.side);
     const bool check = core::side_to_move_in_check(p);
     p.in_check = check ? 1 : 0;
     const bool first_move = legal == 0;
@@ -253,6 +252,8 @@ i32 search(chess& e, i32 depth, i32 alpha, i32 beta, int ply, int null_allowed) 
       move_depth += quiet_extension(p, m, side, previous_captured);
     if (move_depth / ply_depth > d0 / ply_depth) e.extended[ply + 1] = 1;
 
+    // A child with depth left (or in check) probes the table.
+    if (move_depth > ply_depth || check) hash_tables.prefetch_probe(p.hash_key, p.side);
     const i32 a = alpha > best ? alpha : best;
     i32 s;
     if (first_move) {

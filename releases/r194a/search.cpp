@@ -241,12 +241,12 @@ i32 search(chess& engine, i32 depth, i32 ply, i32 alpha, i32 beta, int null_wind
     const bool recapture = !null_window && good_recapture(engine, m);
     const bool seventh = core::pawn_reaches_seventh(m, static_cast<int>(us));
     if (!p->make_move(m)) continue;
-    hash_tables.prefetch_probe(p->hash_key, p->side);
     ++node.legal;
     const bool check = core::side_to_move_in_check(*p);
     p->in_check = check ? 1 : 0;
     const i32 new_depth =
         depth + core::move_extension<K>(single_reply, check, !null_window, recapture, seventh);
+    if (new_depth >= 2 * K.ply) hash_tables.prefetch_probe(p->hash_key, p->side);  // the child probes
     const i32 a = node.alpha;
     i32 score;
     if (null_window || node.legal == 1) {
@@ -350,7 +350,6 @@ int order_root_moves(chess& engine) {
   for (int i = st.first(0); i < generated; ++i) {
     const move_word m = st.moves[i].move;
     if (!p->make_move(m)) continue;
-    hash_tables.prefetch_probe(p->hash_key, p->side);
     const bool check = core::side_to_move_in_check(*p);
     p->in_check = check ? 1 : 0;
     const i32 score = core::root_order_score<K>(

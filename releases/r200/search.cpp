@@ -208,13 +208,13 @@ i32 search(chess& engine, position* p, i32 depth, i32 ply, i32 alpha, i32 beta, 
     const bool recapture = !null_window && good_recapture(engine, p, m);
     undo_record u;
     if (!p->make_move(m, &u)) continue;
-    hash_tables.prefetch_probe(p->hash_key);
     ++node.legal;
     const bool check = core::side_to_move_in_check(*p);
     p->in_check = check ? 1 : 0;
     const i32 e = core::move_extension<K>(single_reply, check, !null_window, recapture,
                                           core::pawn_reaches_seventh(m, static_cast<int>(us)));
     const i32 new_depth = depth + e;
+    if (new_depth >= 2 * K.ply) hash_tables.prefetch_probe(p->hash_key);  // the child probes
     // Depth cut: a null-window node one ply above the frontier whose move
     // leaves the mover far below alpha goes on as a frontier node.
     bool cut_here = false;
@@ -315,7 +315,6 @@ int order_root_moves(chess& engine, position* p, move_list* list) {
     const move_word m = list->move[i];
     undo_record u;
     if (!p->make_move(m, &u)) continue;
-    hash_tables.prefetch_probe(p->hash_key);
     const bool check = core::side_to_move_in_check(*p);
     p->in_check = check ? 1 : 0;
     const i32 score = core::root_order_score<K>(
