@@ -127,6 +127,7 @@ i32 qsearch(chess& e, i32 alpha, i32 beta, int ply) {
     if (st.moves[i].score <= margin) continue;
     core::pick_best_to(list, i, end);
     if (!p.make_move(st.moves[i].move)) continue;
+    hash_tables.prefetch_pawn_entry(p.pawn_key, p.side == core::white);
     ++e.counters.quiescence_nodes;
     const i32 s = -qsearch(e, -beta, -a, ply + 1);
     p.unmake_move();
@@ -241,6 +242,7 @@ i32 search(chess& e, i32 depth, i32 alpha, i32 beta, int ply, int null_allowed) 
     core::pick_best_to(list, i, end);
     const move_word m = st.moves[i].move;
     if (!p.make_move(m)) continue;
+    hash_tables.prefetch_pawn_entry(p.pawn_key, p.side == core::white);
     const bool check = core::side_to_move_in_check(p);
     p.in_check = check ? 1 : 0;
     const bool first_move = legal == 0;

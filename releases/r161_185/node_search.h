@@ -200,6 +200,7 @@ i32 node_search(E& e, i32 depth, i32 alpha, i32 beta, int null_ok, int node_kind
     core::pick_best_to(list, i, end);
     const move_word m = st.moves[i].move;
     if (!p.make_move(m)) continue;
+    table.prefetch_pawn_entry(p.pawn_key, p.side == core::white);
     ++v.nodes;
     ++legal;
     if (uci && ply + 1 > v.seldepth) v.seldepth = ply + 1;

@@ -332,6 +332,7 @@ i32 qsearch(E& e, i32 alpha, i32 beta) {
       [&e] { return e.stop_flag != 0; }, rules.stop_on_unwind,
       [&](move_word m, i32 a, i32 b, i32* score) {
         if (!R::make_capture(p, m)) return false;
+        R::hash().prefetch_pawn_entry(p.pawn_key, p.side == core::white);
         ++v.nodes;
         *score = -qsearch(e, a, b);
         p.unmake_move();

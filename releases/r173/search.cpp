@@ -209,6 +209,7 @@ i32 search(chess& e, i32 depth, i32 alpha, i32 beta, int null_ok, int first_line
     const i32 capturer = capture_value_of(p.board[from]);
     const bool seventh = stage == 3 && pawn_to_seventh(p, m);
     if (!p.make_move(m)) continue;
+    table.prefetch_pawn_entry(p.pawn_key, p.side == core::white);
     ++legal;
     ++v.nodes;
     const bool check = core::side_to_move_in_check(p);

@@ -126,6 +126,8 @@ i32 qsearch(chess& engine, position* p, i32 alpha, i32 beta, int check_known, i3
                                    beta, [&](move_word m, i32 a, i32 b, i32* score) {
                                      undo_record u;
                                      if (!p->make_move(m, &u)) return false;
+                                     hash_tables.prefetch_pawn_entry(p->pawn_key,
+                                                                     p->side == white);
                                      *score = -qsearch(engine, p, a, b, 1, ply + 1);
                                      p->unmake_move(&u);
                                      return true;
@@ -208,6 +210,7 @@ i32 search(chess& engine, position* p, i32 depth, i32 ply, i32 alpha, i32 beta, 
     const bool recapture = !null_window && good_recapture(engine, p, m);
     undo_record u;
     if (!p->make_move(m, &u)) continue;
+    hash_tables.prefetch_pawn_entry(p->pawn_key, p->side == white);
     ++node.legal;
     const bool check = core::side_to_move_in_check(*p);
     p->in_check = check ? 1 : 0;
