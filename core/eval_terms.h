@@ -131,11 +131,13 @@ i32 king_attack_penalty_of(const P& p, const pawn_info_record& info, int attacke
                                  : (p.black_rooks | p.black_queens);
   u8 files = 0;
   i32 total = 0;
+  int attacks = -1;  // counted once, when the first piece counts
   while (pieces) {
     const int s = pop_lsb(&pieces);
     files = static_cast<u8>(files | (1u << (s & 7)));
     if (!((files & files_open & zone) != 0 || king_distance(s, k) < 3)) continue;
-    total += weight * attacks_around_king_of(p, k, attacker);
+    if (attacks < 0) attacks = attacks_around_king_of(p, k, attacker);
+    total += weight * attacks;
   }
   return total;
 }

@@ -30,6 +30,7 @@
 #include <cstring>
 
 #include "core/bits.h"
+#include "core/prefetch.h"
 #include "platform/memory.h"
 
 namespace vesk::core {
@@ -271,6 +272,23 @@ class basic_hash_table {
   }
 
   bool allocated() const { return tier1 && tier2 && pawn_table[0] && pawn_table[1]; }
+
+  // Fetches ahead the pawn entry that the evaluation of a position with this
+  // pawn key reads (the table of the side to move).
+  void prefetch_pawn_entry(u64 pawn_key, bool white_to_move) const {
+    const pawn_entry* t = pawn_table[white_to_move ? 1 : 0];
+    if (!t) return;
+    const auto* e = reinterpret_cast<const char*>(&t[static_cast<u32>(pawn_key) & pawn_mask]);
+    prefetch(e);
+    prefetch(e + sizeof(pawn_entry) - 1);
+  }
+
+  // Fetches ahead the two tier slots that a probe with this index reads.
+  void prefetch_slots(u32 index) const {
+    if (!tier1 || !tier2) return;
+    prefetch(&tier1[index & tier1_mask]);
+    prefetch(&tier2[index & tier2_mask]);
+  }
 
   basic_pawn_table_view<pawn_entry> pawn_tables() const {
     basic_pawn_table_view<pawn_entry> v;

@@ -117,11 +117,19 @@ inline i32 qs_capture_score(const P& p, u32 m, const i32 (&value)[7], See&& see,
 }
 
 // Selection and sorting over any list with score(i) and swap(i, j).
+// The best score is found first and then its first entry: the same entry
+// as keeping the first of the highest while scanning, without a branch on
+// every entry.
 template <class L>
 inline void pick_best_to(L& list, int i, int end) {
+  if (end - i < 2) return;
+  auto top = list.score(i);
+  for (int k = i + 1; k < end; ++k) {
+    const auto s = list.score(k);
+    top = s > top ? s : top;
+  }
   int best = i;
-  for (int k = i + 1; k < end; ++k)
-    if (list.score(k) > list.score(best)) best = k;
+  while (list.score(best) != top) ++best;
   if (best != i) list.swap(i, best);
 }
 

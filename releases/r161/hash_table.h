@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/core_types.h"
 #include "core/hash_table.h"
 
 namespace vesk::r161 {
@@ -148,6 +149,11 @@ class hash_table : public core::basic_hash_table<hash_traits> {
   // -99999.  *move gets the move of every entry whose key matches (0 when
   // none does).
   i32 probe_hash(u64 key, i32 side, i32 ply, i32 depth, i32* alpha, i32* beta, u32* move);
+  // Fetches ahead the slots a probe of the key will read.
+  void prefetch_probe(u64 key, i32 side) const {
+    prefetch_slots(static_cast<u32>(side == core::white ? key : ~key));
+  }
+
 
   // The object as created: no tables, sizes 0, age 0, no hint.
   void reset() {

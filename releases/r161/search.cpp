@@ -127,6 +127,7 @@ i32 qsearch(chess& e, i32 alpha, i32 beta, int ply) {
     if (st.moves[i].score <= margin) continue;
     core::pick_best_to(list, i, end);
     if (!p.make_move(st.moves[i].move)) continue;
+    hash_tables.prefetch_pawn_entry(p.pawn_key, p.side == core::white);
     ++e.counters.quiescence_nodes;
     const i32 s = -qsearch(e, -beta, -a, ply + 1);
     p.unmake_move();
@@ -241,6 +242,7 @@ i32 search(chess& e, i32 depth, i32 alpha, i32 beta, int ply, int null_allowed) 
     core::pick_best_to(list, i, end);
     const move_word m = st.moves[i].move;
     if (!p.make_move(m)) continue;
+    hash_tables.prefetch_pawn_entry(p.pawn_key, p.side == core::white);
     const bool check = core::side_to_move_in_check(p);
     p.in_check = check ? 1 : 0;
     const bool first_move = legal == 0;
@@ -252,6 +254,8 @@ i32 search(chess& e, i32 depth, i32 alpha, i32 beta, int ply, int null_allowed) 
       move_depth += quiet_extension(p, m, side, previous_captured);
     if (move_depth / ply_depth > d0 / ply_depth) e.extended[ply + 1] = 1;
 
+    // A child with depth left (or in check) probes the table.
+    if (move_depth > ply_depth || check) hash_tables.prefetch_probe(p.hash_key, p.side);
     const i32 a = alpha > best ? alpha : best;
     i32 s;
     if (first_move) {
@@ -325,6 +329,7 @@ i32 search_root(chess& e, i32 depth, i32 alpha, i32 beta) {
   for (int i = st.first(0); i < st.last(0); ++i) {
     const move_word m = st.moves[i].move;
     if (!p.make_move(m)) continue;
+    hash_tables.prefetch_probe(p.hash_key, p.side);
     ++e.counters.root_nodes;
     const bool check = core::side_to_move_in_check(p);
     p.in_check = check ? 1 : 0;

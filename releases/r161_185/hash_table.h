@@ -168,6 +168,11 @@ class packed_hash_table : public basic_hash_table<Traits> {
     hash_age = r161_194a::hash_age_of(search_counter);
   }
 
+  // Fetches ahead the slots a probe of the key will read.
+  void prefetch_probe(u64 key, u32 side) const {
+    this->prefetch_slots(r161_194a::table_key(key, side));
+  }
+
   void store_hash(u64 key, u32 side, i32 ply, i32 depth, i32 bound, i32 score, u32 move,
                   u32 threat);
   // 2, 4 or 8 when the entry decides the node (score in *score); -9999 when it

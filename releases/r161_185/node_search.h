@@ -149,6 +149,7 @@ i32 node_search(E& e, i32 depth, i32 alpha, i32 beta, int null_ok, int node_kind
     if (pieces < 3 ? depth > 128 : depth > K.null_move.deep_from)
       r -= K.null_move.deep_reduction - K.null_move.reduction;
     const node_detail::null_move_undo u = node_detail::make_null_move(p);
+    table.prefetch_probe(p.hash_key, p.side);
     const std::uint64_t nodes_before = v.nodes;
     const i32 value = r < K.ply ? -qsearch(e, -beta, 1 - beta)
                                 : -R::node(e, r - K.ply, -beta, 1 - beta, 0, node_kind);
@@ -199,6 +200,7 @@ i32 node_search(E& e, i32 depth, i32 alpha, i32 beta, int null_ok, int node_kind
     core::pick_best_to(list, i, end);
     const move_word m = st.moves[i].move;
     if (!p.make_move(m)) continue;
+    table.prefetch_pawn_entry(p.pawn_key, p.side == core::white);
     ++v.nodes;
     ++legal;
     if (uci && ply + 1 > v.seldepth) v.seldepth = ply + 1;
@@ -213,6 +215,7 @@ i32 node_search(E& e, i32 depth, i32 alpha, i32 beta, int null_ok, int node_kind
     const int kind = first_move ? 1 : 2;
     const i32 d = depth + rule.extension(child_move{m, legal, check, first_move, ext, a, kind});
     const bool full = d >= K.ply || check;
+    if (full && e.iteration_count > 1) table.prefetch_probe(p.hash_key, p.side);  // the child probes
     i32 score = full ? -R::node(e, d - K.ply, -upper, -a, 1, kind) : -qsearch(e, -upper, -a);
     if (!e.stop_flag && !first_move && a < score && score < beta)
       score = full ? -R::node(e, d - K.ply, -beta, 1 - score, 1, kind) : -qsearch(e, -beta, 1 - score);

@@ -22,6 +22,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/legality.h"
 #include "core/ordering.h"
 #include "core/search_steps.h"
 #include "platform/output.h"
@@ -131,14 +132,18 @@ void score_moves(E& e, int ply) {
 
 // The order of a ply in check, and its number of legal moves: an illegal
 // move -50,000, a capture or promotion 50,000, a pawn move 25,000, another
-// move 0 (each move made and taken back).
+// move 0 (each move the pins and checkers cannot rule out made and taken
+// back).
 template <class E>
 int rate_moves(E& e, int ply) {
   using R = binding_for<E>;
   auto& p = *e.pos;
   move_stack& st = *e.stack;
   search_detail::stack_view v{st.moves};
-  return core::rate_moves<R::search.k, word_of<E>>(v, st.first(ply), st.last(ply), [&p](move_word m) {
+  using W = word_of<E>;
+  const core::king_safety_filter safety = core::king_safety_filter::of(p);
+  return core::rate_moves<R::search.k, W>(v, st.first(ply), st.last(ply), [&p, &safety](move_word m) {
+    if (safety.rules_out(p, W::from(m), W::to(m))) return false;
     if (!p.make_move(m)) return false;
     p.unmake_move();
     return true;
@@ -327,6 +332,7 @@ i32 qsearch(E& e, i32 alpha, i32 beta) {
       [&e] { return e.stop_flag != 0; }, rules.stop_on_unwind,
       [&](move_word m, i32 a, i32 b, i32* score) {
         if (!R::make_capture(p, m)) return false;
+        R::hash().prefetch_pawn_entry(p.pawn_key, p.side == core::white);
         ++v.nodes;
         *score = -qsearch(e, a, b);
         p.unmake_move();
@@ -360,6 +366,7 @@ i32 search_root(E& e, i32 depth, i32 alpha, i32 beta) {
     if (!first_iteration) core::pick_best_to(list, i, end);
     const move_word m = st.moves[i].move;
     if (!p.make_move(m)) continue;
+    R::hash().prefetch_probe(p.hash_key, p.side);
     ++v.nodes;
     ++legal;
     const bool check = core::side_to_move_in_check(p);

@@ -162,6 +162,11 @@ class hash_table : public core::basic_hash_table<hash_traits> {
   // none).  pieces = knights, bishops, rooks and queens of the side to move.
   i32 probe_hash(u64 key, u32 side, i32 ply, i32 depth, i32 alpha, i32 beta, i32* score, u32* move,
                  i32 pieces, u32* threat) const;
+  // Fetches ahead the slots a probe of the key will read.
+  void prefetch_probe(u64 key, u32 side) const {
+    prefetch_slots(static_cast<u32>(key) ^ (side == static_cast<u32>(core::white) ? 0u : ~0u));
+  }
+
 
   // The object as created: no tables, sizes 0, age 0.
   void reset() {

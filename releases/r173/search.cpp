@@ -209,6 +209,7 @@ i32 search(chess& e, i32 depth, i32 alpha, i32 beta, int null_ok, int first_line
     const i32 capturer = capture_value_of(p.board[from]);
     const bool seventh = stage == 3 && pawn_to_seventh(p, m);
     if (!p.make_move(m)) continue;
+    table.prefetch_pawn_entry(p.pawn_key, p.side == core::white);
     ++legal;
     ++v.nodes;
     const bool check = core::side_to_move_in_check(p);
@@ -230,6 +231,7 @@ i32 search(chess& e, i32 depth, i32 alpha, i32 beta, int null_ok, int first_line
     const int child_line = plan.first_line;
 
     const bool full = n >= one_ply || check;
+    if (full) table.prefetch_probe(p.hash_key, p.side);  // the child probes
     i32 score =
         full ? -search(e, n - one_ply, -b, -a, 1, child_line) : -r161_185::qsearch(e, -b, -a);
     if (!e.stop_flag && f.best_found && a < score && score < beta)
@@ -287,6 +289,7 @@ i32 search_root(chess& e, i32 depth, i32 alpha, i32 beta) {
     const move_word m = st.moves[i].move;
     const bool seventh = pawn_to_seventh(p, m);
     if (!p.make_move(m)) continue;
+    hash_tables.prefetch_probe(p.hash_key, p.side);
     ++v.nodes;
     ++legal;
     const bool check = core::side_to_move_in_check(p);

@@ -100,6 +100,9 @@ class hash_table : public basic_hash_table<r194a_hash_traits> {
   // the key (0 when none); *score is written only with an answer 2, 4 or 8.
   i32 probe_hash(u64 key, u32 side, i32 ply, i32 depth, i32 alpha, i32 beta, i32* score,
                  u32* move);
+  // Fetches ahead the slots a probe of the key will read.
+  void prefetch_probe(u64 key, u32 side) const { prefetch_slots(table_key(key, side)); }
+
 
   // The state before the program entry: no tables, counter and age 0.
   void reset() {

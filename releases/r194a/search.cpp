@@ -8,6 +8,7 @@
 // iteration aims for the next.
 #include "releases/r194a/search.h"
 
+#include "core/legality.h"
 #include "releases/r194a/eval.h"
 #include "releases/r194a/hash_table.h"
 #include "releases/r161_194a/movegen.h"
@@ -116,8 +117,10 @@ int rate_moves(chess& engine, int ply) {
   move_stack& st = *engine.stack;
   position* p = engine.pos;
   stack_view v{st.moves};
-  return core::rate_moves<K>(v, st.first(ply), st.last(ply), [&engine, p](move_word m) {
+  const core::king_safety_filter safety = core::king_safety_filter::of(*p);
+  return core::rate_moves<K>(v, st.first(ply), st.last(ply), [&engine, p, &safety](move_word m) {
     ++engine.legal_check_count;
+    if (safety.rules_out(*p, core::packed_move::from(m), core::packed_move::to(m))) return false;
     if (!p->make_move(m)) return false;
     p->unmake_move();
     return true;
@@ -243,6 +246,7 @@ i32 search(chess& engine, i32 depth, i32 ply, i32 alpha, i32 beta, int null_wind
     p->in_check = check ? 1 : 0;
     const i32 new_depth =
         depth + core::move_extension<K>(single_reply, check, !null_window, recapture, seventh);
+    if (new_depth >= 2 * K.ply) hash_tables.prefetch_probe(p->hash_key, p->side);  // the child probes
     const i32 a = node.alpha;
     i32 score;
     if (null_window || node.legal == 1) {
@@ -299,6 +303,7 @@ i32 search_root(chess& engine, i32 depth, i32 alpha, i32 beta, bool full_window)
     const bool recapture = good_recapture(engine, m);
     const bool seventh = core::pawn_reaches_seventh(m, static_cast<int>(p->side));
     if (!p->make_move(m)) continue;
+    hash_tables.prefetch_probe(p->hash_key, p->side);
     const bool check = core::side_to_move_in_check(*p);
     p->in_check = check ? 1 : 0;
     const i32 child_depth =

@@ -62,6 +62,9 @@ class hash_table : public basic_hash_table<r200_hash_traits> {
     if (hash_age == 0) hash_age = 1;
   }
 
+  // Fetches ahead the slots a probe of the key will read.
+  void prefetch_probe(u64 key) const { prefetch_slots(static_cast<u32>(key)); }
+
   void store_hash(u64 key, i32 ply, i32 depth, i32 bound, i32 score, u32 move);
   // 2 (upper bound at or below alpha), 4 (lower bound at or above beta),
   // 8 (exact) or hash_miss (-77777).

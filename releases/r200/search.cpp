@@ -7,6 +7,7 @@
 // search that sees draws and checks.
 #include "releases/r200/search.h"
 
+#include "core/legality.h"
 #include "releases/r200/gameend.h"
 #include "releases/r200/movegen.h"
 #include "releases/r200/egbb.h"
@@ -72,7 +73,9 @@ int pv_move_count(const move_word* pv) {
 
 int rate_moves(position* p, move_list* list) {
   list_view v{list};
-  return core::rate_moves<K>(v, 0, list->count, [p](move_word m) {
+  const core::king_safety_filter safety = core::king_safety_filter::of(*p);
+  return core::rate_moves<K>(v, 0, list->count, [p, &safety](move_word m) {
+    if (safety.rules_out(*p, move_from(m), move_to(m))) return false;
     undo_record u;
     if (!p->make_move(m, &u)) return false;
     p->unmake_move(&u);
@@ -123,6 +126,8 @@ i32 qsearch(chess& engine, position* p, i32 alpha, i32 beta, int check_known, i3
                                    beta, [&](move_word m, i32 a, i32 b, i32* score) {
                                      undo_record u;
                                      if (!p->make_move(m, &u)) return false;
+                                     hash_tables.prefetch_pawn_entry(p->pawn_key,
+                                                                     p->side == white);
                                      *score = -qsearch(engine, p, a, b, 1, ply + 1);
                                      p->unmake_move(&u);
                                      return true;
@@ -205,12 +210,14 @@ i32 search(chess& engine, position* p, i32 depth, i32 ply, i32 alpha, i32 beta, 
     const bool recapture = !null_window && good_recapture(engine, p, m);
     undo_record u;
     if (!p->make_move(m, &u)) continue;
+    hash_tables.prefetch_pawn_entry(p->pawn_key, p->side == white);
     ++node.legal;
     const bool check = core::side_to_move_in_check(*p);
     p->in_check = check ? 1 : 0;
     const i32 e = core::move_extension<K>(single_reply, check, !null_window, recapture,
                                           core::pawn_reaches_seventh(m, static_cast<int>(us)));
     const i32 new_depth = depth + e;
+    if (new_depth >= 2 * K.ply) hash_tables.prefetch_probe(p->hash_key);  // the child probes
     // Depth cut: a null-window node one ply above the frontier whose move
     // leaves the mover far below alpha goes on as a frontier node.
     bool cut_here = false;
@@ -271,6 +278,7 @@ i32 search_root(chess& engine, position* p, i32 depth, i32 alpha, i32 beta, bool
     const bool seventh = core::pawn_reaches_seventh(m, static_cast<int>(p->side));
     undo_record u;
     if (!p->make_move(m, &u)) continue;
+    hash_tables.prefetch_probe(p->hash_key);
     ++legal;
     const bool check = core::side_to_move_in_check(*p);
     p->in_check = check ? 1 : 0;

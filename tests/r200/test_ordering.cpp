@@ -10,6 +10,8 @@
 #include "core/fen.h"
 #include "releases/r200/ordering.h"
 #include "releases/r200/chess.h"
+#include "core/tables.h"
+#include "random_games.h"
 
 namespace r200 = vesk::r200;
 using r200::move_word;
@@ -101,6 +103,40 @@ TEST_F(Ordering, XrayAddsOnlyTheFirstSliderOfTheRightKindBeyondTheSquare) {
   // Only the first piece beyond counts: a knight hides the rook behind it.
   set("4k3/8/8/8/8/4R3/4N3/4R1K1 w - - 0 1");
   EXPECT_EQ(engine->static_exchange_xray(pos(), 0, sq("e3"), 4), 0u);
+}
+
+// The x-ray step looks up only the line of its direction: over the
+// positions of random games, for every occupied square and direction, it
+// adds exactly the first piece beyond the square on that line when that
+// piece moves along such lines (found here by stepping square by square).
+TEST_F(Ordering, StaticExchangeXrayMatchesWalkingTheLine) {
+  using vesk::core::u64;
+  int checked = 0;
+  const bool walked = vesk::testing::walk_random_games(
+      34, vesk::testing::mirror_starts(), 12, 60, [&](const std::string& fen, int) {
+        set(fen.c_str());
+        const r200::position& p = *pos();
+        const u64 straight = p.white_rooks | p.white_queens | p.black_rooks | p.black_queens;
+        const u64 diagonal = p.white_bishops | p.white_queens | p.black_bishops | p.black_queens;
+        for (int s = 0; s < 64; ++s) {
+          if (!(p.occupied & vesk::core::set_mask[s])) continue;
+          for (int d = 0; d < 8; ++d) {
+            u64 expected = 0;
+            for (int t = vesk::core::king_steps[d][s]; t >= 0; t = vesk::core::king_steps[d][t]) {
+              if (!(p.occupied & vesk::core::set_mask[t])) continue;
+              if ((d % 2 == 0 ? straight : diagonal) & vesk::core::set_mask[t])
+                expected = vesk::core::set_mask[t];
+              break;
+            }
+            EXPECT_EQ(engine->static_exchange_xray(pos(), 0, s, d), expected)
+                << fen << " square " << s << " direction " << d;
+            ++checked;
+          }
+        }
+        return !HasFailure();
+      });
+  EXPECT_TRUE(walked);
+  EXPECT_GT(checked, 10000);
 }
 
 TEST_F(Ordering, MvvLva) {
