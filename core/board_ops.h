@@ -10,6 +10,8 @@
 // A position record tells the primitives what they cannot see in its fields
 // through a specialisation of board_traits (see below).
 #pragma once
+#include <array>
+#include <cstddef>
 #include <type_traits>
 
 #include "core/core_types.h"
@@ -76,26 +78,76 @@ inline auto colour_set(P& p, int c) -> decltype(&p.white_occupied) {
   return c == white ? &p.white_occupied : &p.black_occupied;
 }
 
+// The bit of a square in each of the three rotated occupancies.
+struct rotated_bits {
+  u64 rl90, rl45, rr45;
+};
+constexpr std::array<rotated_bits, 64> make_rotated_bits() {
+  std::array<rotated_bits, 64> r{};
+  for (int b = 0; b < 64; ++b) {
+    r[static_cast<std::size_t>(rot90_map[b])].rl90 = u64{1} << b;
+    r[static_cast<std::size_t>(rot45l_map[b])].rl45 = u64{1} << b;
+    r[static_cast<std::size_t>(rot45r_map[b])].rr45 = u64{1} << b;
+  }
+  return r;
+}
+inline constexpr std::array<rotated_bits, 64> rotated_bit = make_rotated_bits();
+
 template <class P>
 inline void toggle_rotated(P& p, int sq) {
-  p.occupied_rl90 ^= set_mask[rot90_index[sq]];
-  p.occupied_rl45 ^= set_mask[rot45l_index[sq]];
-  p.occupied_rr45 ^= set_mask[rot45r_index[sq]];
+  const rotated_bits& r = rotated_bit[static_cast<unsigned>(sq) & 63];
+  p.occupied_rl90 ^= r.rl90;
+  p.occupied_rl45 ^= r.rl45;
+  p.occupied_rr45 ^= r.rr45;
+}
+// Two squares at once (a piece leaving one for the other).
+template <class P>
+inline void toggle_rotated(P& p, int a, int b) {
+  const rotated_bits& x = rotated_bit[static_cast<unsigned>(a) & 63];
+  const rotated_bits& y = rotated_bit[static_cast<unsigned>(b) & 63];
+  p.occupied_rl90 ^= x.rl90 ^ y.rl90;
+  p.occupied_rl45 ^= x.rl45 ^ y.rl45;
+  p.occupied_rr45 ^= x.rr45 ^ y.rr45;
 }
 
 namespace board_detail {
 
+// The sets of a record as members, so that a piece's set is found by its
+// code without a branch: [colour][piece code]; the codes without a set of
+// their own (none, king, 7) name the colour set, which the mask below keeps
+// from being changed through them.
+template <class P>
+struct set_members {
+  using member = u64 P::*;
+  static constexpr member black[16] = {
+      &P::black_occupied, &P::black_pawns,    &P::black_knights,  &P::black_bishops,
+      &P::black_rooks,    &P::black_queens,   &P::black_occupied, &P::black_occupied,
+      &P::black_occupied, &P::black_occupied, &P::black_occupied, &P::black_occupied,
+      &P::black_occupied, &P::black_occupied, &P::black_occupied, &P::black_occupied};
+  static constexpr member white[16] = {
+      &P::white_occupied, &P::white_pawns,    &P::white_knights,  &P::white_bishops,
+      &P::white_rooks,    &P::white_queens,   &P::white_occupied, &P::white_occupied,
+      &P::white_occupied, &P::white_occupied, &P::white_occupied, &P::white_occupied,
+      &P::white_occupied, &P::white_occupied, &P::white_occupied, &P::white_occupied};
+};
+// All ones for the codes that have a set (pawn .. queen), else 0; and for
+// the codes that are in the rooks-or-queens and bishops-or-queens sets.
+inline constexpr u64 all_bits = ~u64{0};
+inline constexpr u64 own_set_mask[16] = {0, all_bits, all_bits, all_bits, all_bits, all_bits};
+inline constexpr u64 rooks_queens_mask[16] = {0, 0, 0, 0, all_bits, all_bits};
+inline constexpr u64 bishops_queens_mask[16] = {0, 0, 0, all_bits, 0, all_bits};
+
 // Flips `bits` in the sets of a piece of colour c (a king has only its colour set).
 template <class P>
 inline void toggle_sets(P& p, int piece, int c, u64 bits) {
-  if (u64* set = piece_set(p, piece, c)) *set ^= bits;
+  const unsigned code = static_cast<unsigned>(piece) < 16 ? static_cast<unsigned>(piece) : 0;
+  const bool w = c == white;
+  p.*(w ? set_members<P>::white : set_members<P>::black)[code] ^= bits & own_set_mask[code];
   *colour_set(p, c) ^= bits;
   p.occupied ^= bits;
   if constexpr (board_traits<P>::combined_sets) {
-    const bool w = c == white;
-    if (piece == rook || piece == queen) (w ? p.white_rooks_queens : p.black_rooks_queens) ^= bits;
-    if (piece == bishop || piece == queen)
-      (w ? p.white_bishops_queens : p.black_bishops_queens) ^= bits;
+    (w ? p.white_rooks_queens : p.black_rooks_queens) ^= bits & rooks_queens_mask[code];
+    (w ? p.white_bishops_queens : p.black_bishops_queens) ^= bits & bishops_queens_mask[code];
   }
 }
 
@@ -168,16 +220,15 @@ inline void remove_piece(P& p, int piece, int c, int sq) {
 // The piece of colour c goes from one square to another, empty one.
 template <keying K = keying::update, class P>
 inline void move_piece(P& p, int piece, int c, int from, int to) {
-  toggle_rotated(p, from);
-  toggle_rotated(p, to);
+  toggle_rotated(p, from, to);
   board_detail::toggle_sets(p, piece, c, set_mask[from] | set_mask[to]);
   board_detail::clear_square(p, from);
   board_detail::set_square(p, to, piece, c);
-  if (piece == king) board_detail::set_king_square(p, c, to);
+  board_detail::set_king_square(p, c, piece == king ? to : p.king_square[c]);
   if constexpr (K == keying::update) {
     const u64 k = piece_key(piece, c, from) ^ piece_key(piece, c, to);
     p.hash_key ^= k;
-    if (piece == pawn) p.pawn_key ^= k;
+    p.pawn_key ^= piece == pawn ? k : 0;
   }
 }
 
@@ -196,24 +247,74 @@ inline bool takes_en_passant(const P& p, const move_parts& f) {
   return f.piece == pawn && f.captured == pawn && f.to == p.ep_square && p.board[f.to] == none;
 }
 
+// The usual move of colour us: no promotion, no castling, no en passant;
+// the piece taken, if any, on `to`.  Changes exactly what remove_piece and
+// move_piece together change: `to` stays occupied, so the occupancies
+// change on `from` alone.
+template <keying K, class P>
+inline void play_plain(P& p, int us, int from, int to, int piece, int captured) {
+  if (!captured) {
+    move_piece<K>(p, piece, us, from, to);
+    return;
+  }
+  const int them = opponent(us);
+  board_detail::toggle_sets(p, captured, them, set_mask[to]);
+  board_detail::count_piece<K>(p, captured, them, -1);
+  board_detail::key_piece<K>(p, captured, them, to);
+  toggle_rotated(p, from);
+  board_detail::toggle_sets(p, piece, us, set_mask[from] | set_mask[to]);
+  board_detail::clear_square(p, from);
+  board_detail::set_square(p, to, piece, us);
+  board_detail::set_king_square(p, us, piece == king ? to : p.king_square[us]);
+  if constexpr (K == keying::update) {
+    const u64 k = piece_key(piece, us, from) ^ piece_key(piece, us, to);
+    p.hash_key ^= k;
+    p.pawn_key ^= piece == pawn ? k : 0;
+  }
+}
+
+// Takes back play_plain (keys as take_back_pieces keeps them).
+template <keying K, class P>
+inline void take_back_plain(P& p, int us, int from, int to, int piece, int captured) {
+  static_assert(K != keying::update, "unmake restores the piece-square keys");
+  if (!captured) {
+    move_piece<K>(p, piece, us, to, from);
+    return;
+  }
+  const int them = opponent(us);
+  toggle_rotated(p, from);
+  board_detail::toggle_sets(p, piece, us, set_mask[from] | set_mask[to]);
+  board_detail::set_square(p, from, piece, us);
+  board_detail::set_king_square(p, us, piece == king ? from : p.king_square[us]);
+  board_detail::toggle_sets(p, captured, them, set_mask[to]);
+  board_detail::set_square(p, to, captured, them);
+  board_detail::count_piece<K>(p, captured, them, 1);
+}
+
 // The pieces of one move of colour us: the piece taken (on `to`, or behind it
 // for an en-passant capture), the mover or its promotion, and the rook of a
 // castling.  Nothing else (rights, en-passant square, clocks, side) changes.
 template <keying K = keying::update, class P>
 inline void play_pieces(P& p, int us, int from, int to, int piece, int captured, int promotion,
                         bool en_passant) {
+  const bool promotes = promotion && piece == pawn;
+  const bool castles = is_castling(piece, us, from, to);
+  if (!(en_passant | promotes | castles)) {
+    play_plain<K>(p, us, from, to, piece, captured);
+    return;
+  }
   const int them = opponent(us);
   if (en_passant)
     remove_piece<K>(p, pawn, them, square_behind(us, to));
   else if (captured)
     remove_piece<K>(p, captured, them, to);
-  if (promotion && piece == pawn) {
+  if (promotes) {
     remove_piece<K>(p, pawn, us, from);
     put_piece<K>(p, promotion, us, to);
   } else {
     move_piece<K>(p, piece, us, from, to);
   }
-  if (is_castling(piece, us, from, to)) {
+  if (castles) {
     const bool is_short = is_short_castling(from, to);
     move_piece<K>(p, rook, us, castle_rook_from(us, is_short), castle_rook_to(us, is_short));
   }
@@ -225,12 +326,18 @@ template <keying K = keying::keep, class P>
 inline void take_back_pieces(P& p, int us, int from, int to, int piece, int captured, int promotion,
                              bool en_passant) {
   static_assert(K != keying::update, "unmake restores the piece-square keys");
+  const bool promotes = promotion && piece == pawn;
+  const bool castles = is_castling(piece, us, from, to);
+  if (!(en_passant | promotes | castles)) {
+    take_back_plain<K>(p, us, from, to, piece, captured);
+    return;
+  }
   const int them = opponent(us);
-  if (is_castling(piece, us, from, to)) {
+  if (castles) {
     const bool is_short = is_short_castling(from, to);
     move_piece<K>(p, rook, us, castle_rook_to(us, is_short), castle_rook_from(us, is_short));
   }
-  if (promotion && piece == pawn) {
+  if (promotes) {
     remove_piece<K>(p, promotion, us, to);
     put_piece<K>(p, pawn, us, from);
   } else {
