@@ -108,9 +108,15 @@ inline int attackers_of_type_list(const P& p, int piece, int c, int s, i32 squar
   const bool w = c == white;
   u64 from = 0;
   switch (piece) {
-    case knight: from = knight_attacks[s] & (w ? p.white_knights : p.black_knights); break;
-    case bishop: from = lines_from(p, s).bishop & (w ? p.white_bishops : p.black_bishops); break;
-    case rook: from = lines_from(p, s).rook & (w ? p.white_rooks : p.black_rooks); break;
+    case knight:
+      from = knight_attacks[s] & (w ? p.white_knights : p.black_knights);
+      break;
+    case bishop:
+      from = lines_from(p, s).bishop & (w ? p.white_bishops : p.black_bishops);
+      break;
+    case rook:
+      from = lines_from(p, s).rook & (w ? p.white_rooks : p.black_rooks);
+      break;
     case queen: {
       const square_lines l = lines_from(p, s);
       from = (l.rook | l.bishop) & (w ? p.white_queens : p.black_queens);
@@ -121,7 +127,8 @@ inline int attackers_of_type_list(const P& p, int piece, int c, int s, i32 squar
       if (king_attacks[k] & set_mask[s]) from = set_mask[k];
       break;
     }
-    default: return 0;
+    default:
+      return 0;
   }
   int n = 0;
   while (from) squares[n++] = pop_lsb(&from);

@@ -43,7 +43,9 @@ struct board_traits;
 // key (an unmake whose undo data does not hold it).
 enum class keying { update, keep, material };
 
-inline u64 piece_key(int piece, int c, int sq) { return zobrist_piece[zobrist_row(piece, c)][sq]; }
+VESK_INLINE inline u64 piece_key(int piece, int c, int sq) {
+  return zobrist_piece[zobrist_row(piece, c)][sq];
+}
 
 // The piece sets of one side (w: White) with its own and the other side's
 // occupancy, as the generators read them.
@@ -62,19 +64,25 @@ struct side_sets {
 
 // The set of one piece type (pawn .. queen) and colour, nullptr for any other code.
 template <class P>
-inline auto piece_set(P& p, int piece, int c) -> decltype(&p.white_pawns) {
+VESK_INLINE inline auto piece_set(P& p, int piece, int c) -> decltype(&p.white_pawns) {
   const bool w = c == white;
   switch (piece) {
-    case pawn: return w ? &p.white_pawns : &p.black_pawns;
-    case knight: return w ? &p.white_knights : &p.black_knights;
-    case bishop: return w ? &p.white_bishops : &p.black_bishops;
-    case rook: return w ? &p.white_rooks : &p.black_rooks;
-    case queen: return w ? &p.white_queens : &p.black_queens;
-    default: return nullptr;
+    case pawn:
+      return w ? &p.white_pawns : &p.black_pawns;
+    case knight:
+      return w ? &p.white_knights : &p.black_knights;
+    case bishop:
+      return w ? &p.white_bishops : &p.black_bishops;
+    case rook:
+      return w ? &p.white_rooks : &p.black_rooks;
+    case queen:
+      return w ? &p.white_queens : &p.black_queens;
+    default:
+      return nullptr;
   }
 }
 template <class P>
-inline auto colour_set(P& p, int c) -> decltype(&p.white_occupied) {
+VESK_INLINE inline auto colour_set(P& p, int c) -> decltype(&p.white_occupied) {
   return c == white ? &p.white_occupied : &p.black_occupied;
 }
 
@@ -94,7 +102,7 @@ constexpr std::array<rotated_bits, 64> make_rotated_bits() {
 inline constexpr std::array<rotated_bits, 64> rotated_bit = make_rotated_bits();
 
 template <class P>
-inline void toggle_rotated(P& p, int sq) {
+VESK_INLINE inline void toggle_rotated(P& p, int sq) {
   const rotated_bits& r = rotated_bit[static_cast<unsigned>(sq) & 63];
   p.occupied_rl90 ^= r.rl90;
   p.occupied_rl45 ^= r.rl45;
@@ -102,7 +110,7 @@ inline void toggle_rotated(P& p, int sq) {
 }
 // Two squares at once (a piece leaving one for the other).
 template <class P>
-inline void toggle_rotated(P& p, int a, int b) {
+VESK_INLINE inline void toggle_rotated(P& p, int a, int b) {
   const rotated_bits& x = rotated_bit[static_cast<unsigned>(a) & 63];
   const rotated_bits& y = rotated_bit[static_cast<unsigned>(b) & 63];
   p.occupied_rl90 ^= x.rl90 ^ y.rl90;
@@ -139,7 +147,7 @@ inline constexpr u64 bishops_queens_mask[16] = {0, 0, 0, all_bits, 0, all_bits};
 
 // Flips `bits` in the sets of a piece of colour c (a king has only its colour set).
 template <class P>
-inline void toggle_sets(P& p, int piece, int c, u64 bits) {
+VESK_INLINE inline void toggle_sets(P& p, int piece, int c, u64 bits) {
   const unsigned code = static_cast<unsigned>(piece) < 16 ? static_cast<unsigned>(piece) : 0;
   const bool w = c == white;
   p.*(w ? set_members<P>::white : set_members<P>::black)[code] ^= bits & own_set_mask[code];
@@ -154,7 +162,7 @@ inline void toggle_sets(P& p, int piece, int c, u64 bits) {
 // Material, counts and material key of a piece of colour c that has come
 // (n = 1) or gone (n = -1); its sets already show the change.
 template <keying K, class P>
-inline void count_piece(P& p, int piece, int c, int n) {
+VESK_INLINE inline void count_piece(P& p, int piece, int c, int n) {
   using traits = board_traits<P>;
   if (piece == king) return;
   p.material_evaluation[c] += n * traits::value(piece);
@@ -171,7 +179,7 @@ inline void count_piece(P& p, int piece, int c, int n) {
 }
 
 template <keying K, class P>
-inline void key_piece(P& p, int piece, int c, int sq) {
+VESK_INLINE inline void key_piece(P& p, int piece, int c, int sq) {
   if constexpr (K == keying::update) {
     const u64 k = piece_key(piece, c, sq);
     p.hash_key ^= k;
@@ -181,16 +189,16 @@ inline void key_piece(P& p, int piece, int c, int sq) {
 
 // One square of the board and colour arrays, in the record's own types.
 template <class P>
-inline void set_square(P& p, int sq, int piece, int c) {
+VESK_INLINE inline void set_square(P& p, int sq, int piece, int c) {
   p.board[sq] = static_cast<std::remove_reference_t<decltype(p.board[sq])>>(piece);
   p.color[sq] = static_cast<std::remove_reference_t<decltype(p.color[sq])>>(c);
 }
 template <class P>
-inline void clear_square(P& p, int sq) {
+VESK_INLINE inline void clear_square(P& p, int sq) {
   set_square(p, sq, none, board_traits<P>::no_colour);
 }
 template <class P>
-inline void set_king_square(P& p, int c, int sq) {
+VESK_INLINE inline void set_king_square(P& p, int c, int sq) {
   p.king_square[c] = static_cast<std::remove_reference_t<decltype(p.king_square[c])>>(sq);
 }
 
@@ -198,7 +206,7 @@ inline void set_king_square(P& p, int c, int sq) {
 
 // A piece of colour c comes onto the empty square sq.
 template <keying K = keying::update, class P>
-inline void put_piece(P& p, int piece, int c, int sq) {
+VESK_INLINE inline void put_piece(P& p, int piece, int c, int sq) {
   toggle_rotated(p, sq);
   board_detail::toggle_sets(p, piece, c, set_mask[sq]);
   board_detail::set_square(p, sq, piece, c);
@@ -209,7 +217,7 @@ inline void put_piece(P& p, int piece, int c, int sq) {
 
 // The piece of colour c on sq leaves the board.
 template <keying K = keying::update, class P>
-inline void remove_piece(P& p, int piece, int c, int sq) {
+VESK_INLINE inline void remove_piece(P& p, int piece, int c, int sq) {
   toggle_rotated(p, sq);
   board_detail::toggle_sets(p, piece, c, set_mask[sq]);
   board_detail::clear_square(p, sq);
@@ -219,7 +227,7 @@ inline void remove_piece(P& p, int piece, int c, int sq) {
 
 // The piece of colour c goes from one square to another, empty one.
 template <keying K = keying::update, class P>
-inline void move_piece(P& p, int piece, int c, int from, int to) {
+VESK_INLINE inline void move_piece(P& p, int piece, int c, int from, int to) {
   toggle_rotated(p, from, to);
   board_detail::toggle_sets(p, piece, c, set_mask[from] | set_mask[to]);
   board_detail::clear_square(p, from);
@@ -252,7 +260,7 @@ inline bool takes_en_passant(const P& p, const move_parts& f) {
 // move_piece together change: `to` stays occupied, so the occupancies
 // change on `from` alone.
 template <keying K, class P>
-inline void play_plain(P& p, int us, int from, int to, int piece, int captured) {
+VESK_INLINE inline void play_plain(P& p, int us, int from, int to, int piece, int captured) {
   if (!captured) {
     move_piece<K>(p, piece, us, from, to);
     return;
@@ -275,7 +283,7 @@ inline void play_plain(P& p, int us, int from, int to, int piece, int captured) 
 
 // Takes back play_plain (keys as take_back_pieces keeps them).
 template <keying K, class P>
-inline void take_back_plain(P& p, int us, int from, int to, int piece, int captured) {
+VESK_INLINE inline void take_back_plain(P& p, int us, int from, int to, int piece, int captured) {
   static_assert(K != keying::update, "unmake restores the piece-square keys");
   if (!captured) {
     move_piece<K>(p, piece, us, to, from);
@@ -291,53 +299,38 @@ inline void take_back_plain(P& p, int us, int from, int to, int piece, int captu
   board_detail::count_piece<K>(p, captured, them, 1);
 }
 
-// The pieces of one move of colour us: the piece taken (on `to`, or behind it
-// for an en-passant capture), the mover or its promotion, and the rook of a
-// castling.  Nothing else (rights, en-passant square, clocks, side) changes.
-template <keying K = keying::update, class P>
-inline void play_pieces(P& p, int us, int from, int to, int piece, int captured, int promotion,
-                        bool en_passant) {
-  const bool promotes = promotion && piece == pawn;
-  const bool castles = is_castling(piece, us, from, to);
-  if (!(en_passant | promotes | castles)) {
-    play_plain<K>(p, us, from, to, piece, captured);
-    return;
-  }
+namespace board_detail {
+
+// The moves play_plain does not cover: en passant, promotion, castling.
+template <keying K, class P>
+[[gnu::noinline]] void play_special(P& p, int us, int from, int to, int piece, int captured,
+                                    int promotion, bool en_passant) {
   const int them = opponent(us);
   if (en_passant)
     remove_piece<K>(p, pawn, them, square_behind(us, to));
   else if (captured)
     remove_piece<K>(p, captured, them, to);
-  if (promotes) {
+  if (promotion && piece == pawn) {
     remove_piece<K>(p, pawn, us, from);
     put_piece<K>(p, promotion, us, to);
   } else {
     move_piece<K>(p, piece, us, from, to);
   }
-  if (castles) {
+  if (is_castling(piece, us, from, to)) {
     const bool is_short = is_short_castling(from, to);
     move_piece<K>(p, rook, us, castle_rook_from(us, is_short), castle_rook_to(us, is_short));
   }
 }
 
-// Puts back what play_pieces changed; the piece-square keys are left to
-// the caller, and the material key too unless K is keying::material.
-template <keying K = keying::keep, class P>
-inline void take_back_pieces(P& p, int us, int from, int to, int piece, int captured, int promotion,
-                             bool en_passant) {
-  static_assert(K != keying::update, "unmake restores the piece-square keys");
-  const bool promotes = promotion && piece == pawn;
-  const bool castles = is_castling(piece, us, from, to);
-  if (!(en_passant | promotes | castles)) {
-    take_back_plain<K>(p, us, from, to, piece, captured);
-    return;
-  }
+template <keying K, class P>
+[[gnu::noinline]] void take_back_special(P& p, int us, int from, int to, int piece, int captured,
+                                         int promotion, bool en_passant) {
   const int them = opponent(us);
-  if (castles) {
+  if (is_castling(piece, us, from, to)) {
     const bool is_short = is_short_castling(from, to);
     move_piece<K>(p, rook, us, castle_rook_to(us, is_short), castle_rook_from(us, is_short));
   }
-  if (promotes) {
+  if (promotion && piece == pawn) {
     remove_piece<K>(p, promotion, us, to);
     put_piece<K>(p, pawn, us, from);
   } else {
@@ -347,6 +340,38 @@ inline void take_back_pieces(P& p, int us, int from, int to, int piece, int capt
     put_piece<K>(p, pawn, them, square_behind(us, to));
   else if (captured)
     put_piece<K>(p, captured, them, to);
+}
+
+// The usual move: no en passant, promotion or castling.
+VESK_INLINE inline bool is_plain(int us, int from, int to, int piece, int promotion,
+                                 bool en_passant) {
+  return !(en_passant | (promotion != 0 && piece == pawn) | is_castling(piece, us, from, to));
+}
+
+}  // namespace board_detail
+
+// The pieces of one move of colour us: the piece taken (on `to`, or behind it
+// for an en-passant capture), the mover or its promotion, and the rook of a
+// castling.  Nothing else (rights, en-passant square, clocks, side) changes.
+template <keying K = keying::update, class P>
+VESK_INLINE inline void play_pieces(P& p, int us, int from, int to, int piece, int captured,
+                                    int promotion, bool en_passant) {
+  if (board_detail::is_plain(us, from, to, piece, promotion, en_passant))
+    play_plain<K>(p, us, from, to, piece, captured);
+  else
+    board_detail::play_special<K>(p, us, from, to, piece, captured, promotion, en_passant);
+}
+
+// Takes back play_pieces of the same move (the keys as they were: the caller
+// restores them).
+template <keying K = keying::keep, class P>
+VESK_INLINE inline void take_back_pieces(P& p, int us, int from, int to, int piece, int captured,
+                                         int promotion, bool en_passant) {
+  static_assert(K != keying::update, "unmake restores the piece-square keys");
+  if (board_detail::is_plain(us, from, to, piece, promotion, en_passant))
+    take_back_plain<K>(p, us, from, to, piece, captured);
+  else
+    board_detail::take_back_special<K>(p, us, from, to, piece, captured, promotion, en_passant);
 }
 
 // Castling rights after a move: a king move gives up both of its side's, a
@@ -413,8 +438,9 @@ inline bool castling_allowed(const P& p, int us, bool is_short, Attacked attacke
 // `take_back` (the release's unmake): false.  A legal one gets the state
 // terms back and becomes the last move: true.
 template <class P, class Beside, class StateKey, class TakeBack, class Rights>
-inline bool play_checked_move(P& p, u32 m, const move_parts& f, bool en_passant, Beside beside,
-                              StateKey state_key, TakeBack take_back, Rights rights) {
+VESK_INLINE inline bool play_checked_move(P& p, u32 m, const move_parts& f, bool en_passant,
+                                          Beside beside, StateKey state_key, TakeBack take_back,
+                                          Rights rights) {
   const int us = static_cast<int>(p.side);
   const int them = opponent(us);
   const auto attacked = [&p](int s, int c) { return p.attacked(s, c); };
@@ -443,8 +469,8 @@ inline bool play_checked_move(P& p, u32 m, const move_parts& f, bool en_passant,
 
 // The same with the rights of rights_after (2.00 and 1.94a).
 template <class P, class Beside, class StateKey, class TakeBack>
-inline bool play_checked_move(P& p, u32 m, const move_parts& f, bool en_passant, Beside beside,
-                              StateKey state_key, TakeBack take_back) {
+VESK_INLINE inline bool play_checked_move(P& p, u32 m, const move_parts& f, bool en_passant,
+                                          Beside beside, StateKey state_key, TakeBack take_back) {
   return play_checked_move(p, m, f, en_passant, beside, state_key, take_back,
                            [](u32 r, int us, int from, int to, int piece, int captured) {
                              return rights_after(r, us, from, to, piece, captured);

@@ -5,7 +5,8 @@ Runs the two positions of `vesk_perft --bench --full` (the start position to
 depth 5, "Kiwipete" to depth 4) through each release's board and through
 Sjeng's own `perft` command, round after round, one program after the other
 (interleaved, so a busy machine slows all of them alike), and prints the
-median time of each program over the rounds and its speed against Sjeng's.
+median time of each program over the rounds and its speed against Sjeng's,
+and the best time of each (less disturbed by other work on the machine).
 
 Sjeng makes and takes back every leaf too; its time is the one it prints
 itself ("Time : s", hundredths of a second), which leaves out its start-up.
@@ -82,12 +83,14 @@ def main():
     sjeng = statistics.median(times["sjeng"])
     print(f"Full-leaf perft, start position depth 5 + Kiwipete depth 4 (8,951,212 leaves),")
     print(f"median of {args.rounds} interleaved rounds")
-    print(f"{'program':<40} {'release':>7} {'time s':>8} {'vs Sjeng':>9}")
-    print(f"{'sjeng':<40} {'':>7} {sjeng:8.3f} {1.0:8.2f}x")
+    best = min(times["sjeng"])
+    print(f"{'program':<40} {'release':>7} {'median s':>9} {'vs Sjeng':>9} {'best s':>7} {'vs Sjeng':>9}")
+    print(f"{'sjeng':<40} {'':>7} {sjeng:9.3f} {1.0:8.2f}x {best:7.3f} {1.0:8.2f}x")
     for r in releases:
         for p in args.perft:
             t = statistics.median(times[(p, r)])
-            print(f"{p:<40} {r:>7} {t:8.3f} {sjeng / t:8.2f}x")
+            b = min(times[(p, r)])
+            print(f"{p:<40} {r:>7} {t:9.3f} {sjeng / t:8.2f}x {b:7.3f} {best / b:8.2f}x")
 
 
 if __name__ == "__main__":
