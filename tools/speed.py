@@ -4,7 +4,8 @@
 Runs the two positions of `vesk_perft --bench --full` (the start position to
 depth 5, "Kiwipete" to depth 4) through each release's board and through
 Sjeng's own `perft` command, round after round, one program after the other
-(interleaved, so a busy machine slows all of them alike), and prints the
+(interleaved, so a busy machine slows all of them alike, and in an order
+that turns from round to round), and prints the
 median time of each program over the rounds and its speed against Sjeng's,
 and the best time of each (less disturbed by other work on the machine).
 
@@ -63,7 +64,7 @@ def vesk_time(perft, release):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("perft", nargs="+", help="vesk_perft program(s)")
-    ap.add_argument("--rounds", type=int, default=7)
+    ap.add_argument("--rounds", type=int, default=13)
     ap.add_argument("--sjeng", default="/usr/games/sjeng")
     ap.add_argument("--release", action="append", choices=RELEASES)
     args = ap.parse_args()
@@ -73,11 +74,17 @@ def main():
     for p in args.perft:
         for r in releases:
             times[(p, r)] = []
+    # Every round runs each program once; the order turns by one place a
+    # round, since a program run right after another is measurably slower
+    # on some machines.
+    jobs = ["sjeng"] + [(p, r) for r in releases for p in args.perft]
     for i in range(args.rounds):
-        times["sjeng"].append(sjeng_time(args.sjeng))
-        for r in releases:
-            for p in args.perft:
-                times[(p, r)].append(vesk_time(p, r))
+        k = i % len(jobs)
+        for job in jobs[k:] + jobs[:k]:
+            if job == "sjeng":
+                times["sjeng"].append(sjeng_time(args.sjeng))
+            else:
+                times[job].append(vesk_time(*job))
         print(f"round {i + 1} of {args.rounds} done", file=sys.stderr)
 
     sjeng = statistics.median(times["sjeng"])
