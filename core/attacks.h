@@ -42,22 +42,31 @@ inline int black_pawn_attacker(const P& p, int s) {
   return -1;
 }
 
+// Cheapest tests first; a slider attacks s when it stands on one of s's
+// lines with nothing between (the same answer as the rotated lookups).
 template <class P>
 inline bool is_attacked(const P& p, int s, int c) {
   if (!is_colour(c)) return false;
-  const square_lines l = lines_from(p, s);
+  const u64 bit = u64{1} << (s & 63);
+  u64 rq, bq;
   if (c == white) {
-    if (l.rook & (p.white_rooks | p.white_queens)) return true;
-    if (l.bishop & (p.white_bishops | p.white_queens)) return true;
+    if ((((bit & ~file_a_mask) << 7) | ((bit & ~file_h_mask) << 9)) & p.white_pawns) return true;
     if (knight_attacks[s] & p.white_knights) return true;
-    if (king_attacks[p.king_square[white]] & set_mask[s]) return true;
-    return white_pawn_attacker(p, s) >= 0;
+    if (king_attacks[p.king_square[white]] & bit) return true;
+    rq = (p.white_rooks | p.white_queens) & rook_rays[s];
+    bq = (p.white_bishops | p.white_queens) & bishop_rays[s];
+  } else {
+    if ((((bit & ~file_h_mask) >> 7) | ((bit & ~file_a_mask) >> 9)) & p.black_pawns) return true;
+    if (knight_attacks[s] & p.black_knights) return true;
+    if (king_attacks[p.king_square[black]] & bit) return true;
+    rq = (p.black_rooks | p.black_queens) & rook_rays[s];
+    bq = (p.black_bishops | p.black_queens) & bishop_rays[s];
   }
-  if (l.rook & (p.black_rooks | p.black_queens)) return true;
-  if (l.bishop & (p.black_bishops | p.black_queens)) return true;
-  if (knight_attacks[s] & p.black_knights) return true;
-  if (king_attacks[p.king_square[black]] & set_mask[s]) return true;
-  return black_pawn_attacker(p, s) >= 0;
+  u64 sliders = rq | bq;
+  const u64* between = squares_between[s];
+  while (sliders)
+    if (!(between[pop_lsb(&sliders)] & p.occupied)) return true;
+  return false;
 }
 
 // Pieces of colour c attacking s; pawns count at most once.
@@ -99,9 +108,15 @@ inline int attackers_of_type_list(const P& p, int piece, int c, int s, i32 squar
   const bool w = c == white;
   u64 from = 0;
   switch (piece) {
-    case knight: from = knight_attacks[s] & (w ? p.white_knights : p.black_knights); break;
-    case bishop: from = lines_from(p, s).bishop & (w ? p.white_bishops : p.black_bishops); break;
-    case rook: from = lines_from(p, s).rook & (w ? p.white_rooks : p.black_rooks); break;
+    case knight:
+      from = knight_attacks[s] & (w ? p.white_knights : p.black_knights);
+      break;
+    case bishop:
+      from = lines_from(p, s).bishop & (w ? p.white_bishops : p.black_bishops);
+      break;
+    case rook:
+      from = lines_from(p, s).rook & (w ? p.white_rooks : p.black_rooks);
+      break;
     case queen: {
       const square_lines l = lines_from(p, s);
       from = (l.rook | l.bishop) & (w ? p.white_queens : p.black_queens);
@@ -112,7 +127,8 @@ inline int attackers_of_type_list(const P& p, int piece, int c, int s, i32 squar
       if (king_attacks[k] & set_mask[s]) from = set_mask[k];
       break;
     }
-    default: return 0;
+    default:
+      return 0;
   }
   int n = 0;
   while (from) squares[n++] = pop_lsb(&from);

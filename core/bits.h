@@ -5,6 +5,14 @@
 #pragma once
 #include <cstdint>
 
+// For the small board steps of make and unmake, which must become straight-line
+// code in their callers whatever the compiler's size heuristics say.
+#if defined(__GNUC__)
+#define VESK_INLINE [[gnu::always_inline]]
+#else
+#define VESK_INLINE
+#endif
+
 namespace vesk::core {
 
 using u8 = std::uint8_t;

@@ -10,6 +10,8 @@
 // A position record tells the primitives what they cannot see in its fields
 // through a specialisation of board_traits (see below).
 #pragma once
+#include <array>
+#include <cstddef>
 #include <type_traits>
 
 #include "core/core_types.h"
@@ -41,7 +43,9 @@ struct board_traits;
 // key (an unmake whose undo data does not hold it).
 enum class keying { update, keep, material };
 
-inline u64 piece_key(int piece, int c, int sq) { return zobrist_piece[zobrist_row(piece, c)][sq]; }
+VESK_INLINE inline u64 piece_key(int piece, int c, int sq) {
+  return zobrist_piece[zobrist_row(piece, c)][sq];
+}
 
 // The piece sets of one side (w: White) with its own and the other side's
 // occupancy, as the generators read them.
@@ -60,49 +64,105 @@ struct side_sets {
 
 // The set of one piece type (pawn .. queen) and colour, nullptr for any other code.
 template <class P>
-inline auto piece_set(P& p, int piece, int c) -> decltype(&p.white_pawns) {
+VESK_INLINE inline auto piece_set(P& p, int piece, int c) -> decltype(&p.white_pawns) {
   const bool w = c == white;
   switch (piece) {
-    case pawn: return w ? &p.white_pawns : &p.black_pawns;
-    case knight: return w ? &p.white_knights : &p.black_knights;
-    case bishop: return w ? &p.white_bishops : &p.black_bishops;
-    case rook: return w ? &p.white_rooks : &p.black_rooks;
-    case queen: return w ? &p.white_queens : &p.black_queens;
-    default: return nullptr;
+    case pawn:
+      return w ? &p.white_pawns : &p.black_pawns;
+    case knight:
+      return w ? &p.white_knights : &p.black_knights;
+    case bishop:
+      return w ? &p.white_bishops : &p.black_bishops;
+    case rook:
+      return w ? &p.white_rooks : &p.black_rooks;
+    case queen:
+      return w ? &p.white_queens : &p.black_queens;
+    default:
+      return nullptr;
   }
 }
 template <class P>
-inline auto colour_set(P& p, int c) -> decltype(&p.white_occupied) {
+VESK_INLINE inline auto colour_set(P& p, int c) -> decltype(&p.white_occupied) {
   return c == white ? &p.white_occupied : &p.black_occupied;
 }
 
+// The bit of a square in each of the three rotated occupancies.
+struct rotated_bits {
+  u64 rl90, rl45, rr45;
+};
+constexpr std::array<rotated_bits, 64> make_rotated_bits() {
+  std::array<rotated_bits, 64> r{};
+  for (int b = 0; b < 64; ++b) {
+    r[static_cast<std::size_t>(rot90_map[b])].rl90 = u64{1} << b;
+    r[static_cast<std::size_t>(rot45l_map[b])].rl45 = u64{1} << b;
+    r[static_cast<std::size_t>(rot45r_map[b])].rr45 = u64{1} << b;
+  }
+  return r;
+}
+inline constexpr std::array<rotated_bits, 64> rotated_bit = make_rotated_bits();
+
 template <class P>
-inline void toggle_rotated(P& p, int sq) {
-  p.occupied_rl90 ^= set_mask[rot90_index[sq]];
-  p.occupied_rl45 ^= set_mask[rot45l_index[sq]];
-  p.occupied_rr45 ^= set_mask[rot45r_index[sq]];
+VESK_INLINE inline void toggle_rotated(P& p, int sq) {
+  const rotated_bits& r = rotated_bit[static_cast<unsigned>(sq) & 63];
+  p.occupied_rl90 ^= r.rl90;
+  p.occupied_rl45 ^= r.rl45;
+  p.occupied_rr45 ^= r.rr45;
+}
+// Two squares at once (a piece leaving one for the other).
+template <class P>
+VESK_INLINE inline void toggle_rotated(P& p, int a, int b) {
+  const rotated_bits& x = rotated_bit[static_cast<unsigned>(a) & 63];
+  const rotated_bits& y = rotated_bit[static_cast<unsigned>(b) & 63];
+  p.occupied_rl90 ^= x.rl90 ^ y.rl90;
+  p.occupied_rl45 ^= x.rl45 ^ y.rl45;
+  p.occupied_rr45 ^= x.rr45 ^ y.rr45;
 }
 
 namespace board_detail {
 
+// The sets of a record as members, so that a piece's set is found by its
+// code without a branch: [colour][piece code]; the codes without a set of
+// their own (none, king, 7) name the colour set, which the mask below keeps
+// from being changed through them.
+template <class P>
+struct set_members {
+  using member = u64 P::*;
+  static constexpr member black[16] = {
+      &P::black_occupied, &P::black_pawns,    &P::black_knights,  &P::black_bishops,
+      &P::black_rooks,    &P::black_queens,   &P::black_occupied, &P::black_occupied,
+      &P::black_occupied, &P::black_occupied, &P::black_occupied, &P::black_occupied,
+      &P::black_occupied, &P::black_occupied, &P::black_occupied, &P::black_occupied};
+  static constexpr member white[16] = {
+      &P::white_occupied, &P::white_pawns,    &P::white_knights,  &P::white_bishops,
+      &P::white_rooks,    &P::white_queens,   &P::white_occupied, &P::white_occupied,
+      &P::white_occupied, &P::white_occupied, &P::white_occupied, &P::white_occupied,
+      &P::white_occupied, &P::white_occupied, &P::white_occupied, &P::white_occupied};
+};
+// All ones for the codes that have a set (pawn .. queen), else 0; and for
+// the codes that are in the rooks-or-queens and bishops-or-queens sets.
+inline constexpr u64 all_bits = ~u64{0};
+inline constexpr u64 own_set_mask[16] = {0, all_bits, all_bits, all_bits, all_bits, all_bits};
+inline constexpr u64 rooks_queens_mask[16] = {0, 0, 0, 0, all_bits, all_bits};
+inline constexpr u64 bishops_queens_mask[16] = {0, 0, 0, all_bits, 0, all_bits};
+
 // Flips `bits` in the sets of a piece of colour c (a king has only its colour set).
 template <class P>
-inline void toggle_sets(P& p, int piece, int c, u64 bits) {
-  if (u64* set = piece_set(p, piece, c)) *set ^= bits;
+VESK_INLINE inline void toggle_sets(P& p, int piece, int c, u64 bits) {
+  const unsigned code = static_cast<unsigned>(piece) < 16 ? static_cast<unsigned>(piece) : 0;
+  const bool w = c == white;
+  p.*(w ? set_members<P>::white : set_members<P>::black)[code] ^= bits & own_set_mask[code];
   *colour_set(p, c) ^= bits;
   p.occupied ^= bits;
   if constexpr (board_traits<P>::combined_sets) {
-    const bool w = c == white;
-    if (piece == rook || piece == queen) (w ? p.white_rooks_queens : p.black_rooks_queens) ^= bits;
-    if (piece == bishop || piece == queen)
-      (w ? p.white_bishops_queens : p.black_bishops_queens) ^= bits;
+    (w ? p.white_rooks_queens : p.black_rooks_queens) ^= bits & rooks_queens_mask[code];
+    (w ? p.white_bishops_queens : p.black_bishops_queens) ^= bits & bishops_queens_mask[code];
   }
 }
 
 // Material, counts and material key of a piece of colour c that has come
 // (n = 1) or gone (n = -1); its sets already show the change.
 template <keying K, class P>
-inline void count_piece(P& p, int piece, int c, int n) {
+VESK_INLINE inline void count_piece(P& p, int piece, int c, int n) {
   using traits = board_traits<P>;
   if (piece == king) return;
   p.material_evaluation[c] += n * traits::value(piece);
@@ -119,7 +179,7 @@ inline void count_piece(P& p, int piece, int c, int n) {
 }
 
 template <keying K, class P>
-inline void key_piece(P& p, int piece, int c, int sq) {
+VESK_INLINE inline void key_piece(P& p, int piece, int c, int sq) {
   if constexpr (K == keying::update) {
     const u64 k = piece_key(piece, c, sq);
     p.hash_key ^= k;
@@ -129,16 +189,16 @@ inline void key_piece(P& p, int piece, int c, int sq) {
 
 // One square of the board and colour arrays, in the record's own types.
 template <class P>
-inline void set_square(P& p, int sq, int piece, int c) {
+VESK_INLINE inline void set_square(P& p, int sq, int piece, int c) {
   p.board[sq] = static_cast<std::remove_reference_t<decltype(p.board[sq])>>(piece);
   p.color[sq] = static_cast<std::remove_reference_t<decltype(p.color[sq])>>(c);
 }
 template <class P>
-inline void clear_square(P& p, int sq) {
+VESK_INLINE inline void clear_square(P& p, int sq) {
   set_square(p, sq, none, board_traits<P>::no_colour);
 }
 template <class P>
-inline void set_king_square(P& p, int c, int sq) {
+VESK_INLINE inline void set_king_square(P& p, int c, int sq) {
   p.king_square[c] = static_cast<std::remove_reference_t<decltype(p.king_square[c])>>(sq);
 }
 
@@ -146,7 +206,7 @@ inline void set_king_square(P& p, int c, int sq) {
 
 // A piece of colour c comes onto the empty square sq.
 template <keying K = keying::update, class P>
-inline void put_piece(P& p, int piece, int c, int sq) {
+VESK_INLINE inline void put_piece(P& p, int piece, int c, int sq) {
   toggle_rotated(p, sq);
   board_detail::toggle_sets(p, piece, c, set_mask[sq]);
   board_detail::set_square(p, sq, piece, c);
@@ -157,7 +217,7 @@ inline void put_piece(P& p, int piece, int c, int sq) {
 
 // The piece of colour c on sq leaves the board.
 template <keying K = keying::update, class P>
-inline void remove_piece(P& p, int piece, int c, int sq) {
+VESK_INLINE inline void remove_piece(P& p, int piece, int c, int sq) {
   toggle_rotated(p, sq);
   board_detail::toggle_sets(p, piece, c, set_mask[sq]);
   board_detail::clear_square(p, sq);
@@ -167,17 +227,16 @@ inline void remove_piece(P& p, int piece, int c, int sq) {
 
 // The piece of colour c goes from one square to another, empty one.
 template <keying K = keying::update, class P>
-inline void move_piece(P& p, int piece, int c, int from, int to) {
-  toggle_rotated(p, from);
-  toggle_rotated(p, to);
+VESK_INLINE inline void move_piece(P& p, int piece, int c, int from, int to) {
+  toggle_rotated(p, from, to);
   board_detail::toggle_sets(p, piece, c, set_mask[from] | set_mask[to]);
   board_detail::clear_square(p, from);
   board_detail::set_square(p, to, piece, c);
-  if (piece == king) board_detail::set_king_square(p, c, to);
+  board_detail::set_king_square(p, c, piece == king ? to : p.king_square[c]);
   if constexpr (K == keying::update) {
     const u64 k = piece_key(piece, c, from) ^ piece_key(piece, c, to);
     p.hash_key ^= k;
-    if (piece == pawn) p.pawn_key ^= k;
+    p.pawn_key ^= piece == pawn ? k : 0;
   }
 }
 
@@ -196,12 +255,56 @@ inline bool takes_en_passant(const P& p, const move_parts& f) {
   return f.piece == pawn && f.captured == pawn && f.to == p.ep_square && p.board[f.to] == none;
 }
 
-// The pieces of one move of colour us: the piece taken (on `to`, or behind it
-// for an en-passant capture), the mover or its promotion, and the rook of a
-// castling.  Nothing else (rights, en-passant square, clocks, side) changes.
-template <keying K = keying::update, class P>
-inline void play_pieces(P& p, int us, int from, int to, int piece, int captured, int promotion,
-                        bool en_passant) {
+// The usual move of colour us: no promotion, no castling, no en passant;
+// the piece taken, if any, on `to`.  Changes exactly what remove_piece and
+// move_piece together change: `to` stays occupied, so the occupancies
+// change on `from` alone.
+template <keying K, class P>
+VESK_INLINE inline void play_plain(P& p, int us, int from, int to, int piece, int captured) {
+  if (!captured) {
+    move_piece<K>(p, piece, us, from, to);
+    return;
+  }
+  const int them = opponent(us);
+  board_detail::toggle_sets(p, captured, them, set_mask[to]);
+  board_detail::count_piece<K>(p, captured, them, -1);
+  board_detail::key_piece<K>(p, captured, them, to);
+  toggle_rotated(p, from);
+  board_detail::toggle_sets(p, piece, us, set_mask[from] | set_mask[to]);
+  board_detail::clear_square(p, from);
+  board_detail::set_square(p, to, piece, us);
+  board_detail::set_king_square(p, us, piece == king ? to : p.king_square[us]);
+  if constexpr (K == keying::update) {
+    const u64 k = piece_key(piece, us, from) ^ piece_key(piece, us, to);
+    p.hash_key ^= k;
+    p.pawn_key ^= piece == pawn ? k : 0;
+  }
+}
+
+// Takes back play_plain (keys as take_back_pieces keeps them).
+template <keying K, class P>
+VESK_INLINE inline void take_back_plain(P& p, int us, int from, int to, int piece, int captured) {
+  static_assert(K != keying::update, "unmake restores the piece-square keys");
+  if (!captured) {
+    move_piece<K>(p, piece, us, to, from);
+    return;
+  }
+  const int them = opponent(us);
+  toggle_rotated(p, from);
+  board_detail::toggle_sets(p, piece, us, set_mask[from] | set_mask[to]);
+  board_detail::set_square(p, from, piece, us);
+  board_detail::set_king_square(p, us, piece == king ? from : p.king_square[us]);
+  board_detail::toggle_sets(p, captured, them, set_mask[to]);
+  board_detail::set_square(p, to, captured, them);
+  board_detail::count_piece<K>(p, captured, them, 1);
+}
+
+namespace board_detail {
+
+// The moves play_plain does not cover: en passant, promotion, castling.
+template <keying K, class P>
+[[gnu::noinline]] void play_special(P& p, int us, int from, int to, int piece, int captured,
+                                    int promotion, bool en_passant) {
   const int them = opponent(us);
   if (en_passant)
     remove_piece<K>(p, pawn, them, square_behind(us, to));
@@ -219,12 +322,9 @@ inline void play_pieces(P& p, int us, int from, int to, int piece, int captured,
   }
 }
 
-// Puts back what play_pieces changed; the piece-square keys are left to
-// the caller, and the material key too unless K is keying::material.
-template <keying K = keying::keep, class P>
-inline void take_back_pieces(P& p, int us, int from, int to, int piece, int captured, int promotion,
-                             bool en_passant) {
-  static_assert(K != keying::update, "unmake restores the piece-square keys");
+template <keying K, class P>
+[[gnu::noinline]] void take_back_special(P& p, int us, int from, int to, int piece, int captured,
+                                         int promotion, bool en_passant) {
   const int them = opponent(us);
   if (is_castling(piece, us, from, to)) {
     const bool is_short = is_short_castling(from, to);
@@ -240,6 +340,38 @@ inline void take_back_pieces(P& p, int us, int from, int to, int piece, int capt
     put_piece<K>(p, pawn, them, square_behind(us, to));
   else if (captured)
     put_piece<K>(p, captured, them, to);
+}
+
+// The usual move: no en passant, promotion or castling.
+VESK_INLINE inline bool is_plain(int us, int from, int to, int piece, int promotion,
+                                 bool en_passant) {
+  return !(en_passant | (promotion != 0 && piece == pawn) | is_castling(piece, us, from, to));
+}
+
+}  // namespace board_detail
+
+// The pieces of one move of colour us: the piece taken (on `to`, or behind it
+// for an en-passant capture), the mover or its promotion, and the rook of a
+// castling.  Nothing else (rights, en-passant square, clocks, side) changes.
+template <keying K = keying::update, class P>
+VESK_INLINE inline void play_pieces(P& p, int us, int from, int to, int piece, int captured,
+                                    int promotion, bool en_passant) {
+  if (board_detail::is_plain(us, from, to, piece, promotion, en_passant))
+    play_plain<K>(p, us, from, to, piece, captured);
+  else
+    board_detail::play_special<K>(p, us, from, to, piece, captured, promotion, en_passant);
+}
+
+// Takes back play_pieces of the same move (the keys as they were: the caller
+// restores them).
+template <keying K = keying::keep, class P>
+VESK_INLINE inline void take_back_pieces(P& p, int us, int from, int to, int piece, int captured,
+                                         int promotion, bool en_passant) {
+  static_assert(K != keying::update, "unmake restores the piece-square keys");
+  if (board_detail::is_plain(us, from, to, piece, promotion, en_passant))
+    take_back_plain<K>(p, us, from, to, piece, captured);
+  else
+    board_detail::take_back_special<K>(p, us, from, to, piece, captured, promotion, en_passant);
 }
 
 // Castling rights after a move: a king move gives up both of its side's, a
@@ -306,8 +438,9 @@ inline bool castling_allowed(const P& p, int us, bool is_short, Attacked attacke
 // `take_back` (the release's unmake): false.  A legal one gets the state
 // terms back and becomes the last move: true.
 template <class P, class Beside, class StateKey, class TakeBack, class Rights>
-inline bool play_checked_move(P& p, u32 m, const move_parts& f, bool en_passant, Beside beside,
-                              StateKey state_key, TakeBack take_back, Rights rights) {
+VESK_INLINE inline bool play_checked_move(P& p, u32 m, const move_parts& f, bool en_passant,
+                                          Beside beside, StateKey state_key, TakeBack take_back,
+                                          Rights rights) {
   const int us = static_cast<int>(p.side);
   const int them = opponent(us);
   const auto attacked = [&p](int s, int c) { return p.attacked(s, c); };
@@ -336,8 +469,8 @@ inline bool play_checked_move(P& p, u32 m, const move_parts& f, bool en_passant,
 
 // The same with the rights of rights_after (2.00 and 1.94a).
 template <class P, class Beside, class StateKey, class TakeBack>
-inline bool play_checked_move(P& p, u32 m, const move_parts& f, bool en_passant, Beside beside,
-                              StateKey state_key, TakeBack take_back) {
+VESK_INLINE inline bool play_checked_move(P& p, u32 m, const move_parts& f, bool en_passant,
+                                          Beside beside, StateKey state_key, TakeBack take_back) {
   return play_checked_move(p, m, f, en_passant, beside, state_key, take_back,
                            [](u32 r, int us, int from, int to, int piece, int captured) {
                              return rights_after(r, us, from, to, piece, captured);

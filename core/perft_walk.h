@@ -6,12 +6,12 @@
 // squares the enemy attacks.  The counts are those of making every move.
 #pragma once
 #include <cinttypes>
-#include <string>
 #include <cstdint>
+#include <string>
 
-#include "platform/output.h"
 #include "core/attacks.h"
 #include "core/board_ops.h"
+#include "platform/output.h"
 
 namespace vesk::core {
 
@@ -80,7 +80,7 @@ void perft_walk(W& w, int depth, int ply, Count& count, bool make_every_leaf = f
     const bool ep = takes_en_passant(p, f);
     if (!w.make(ply, m)) continue;
     count(ply, m, f, ep);
-    perft_walk(w, depth - 1, ply + 1, count, make_every_leaf);
+    if (depth > 1) perft_walk(w, depth - 1, ply + 1, count, make_every_leaf);
     w.unmake(ply);
   }
 }

@@ -18,13 +18,21 @@ using namespace vesk::core;
 inline constexpr u64 castle_constants[4] = {0xA0174BAFC312EE3DULL, 0x368AF7D0122FD9ADULL,
                                             0xFB6BF8D4FD3FA5F1ULL, 0xDC88365E8A2EEDFBULL};
 
-// XOR of the constants of the rights held.
-inline constexpr u64 castle_key(u32 rights) {
-  u64 k = 0;
-  for (int i = 0; i < 4; ++i)
-    if (rights & (1u << i)) k ^= castle_constants[i];
-  return k;
+// XOR of the constants of the rights held, for every set of rights.
+struct castle_key_table {
+  u64 key[16];
+};
+constexpr castle_key_table make_castle_keys() {
+  castle_key_table t{};
+  for (u32 rights = 0; rights < 16; ++rights)
+    for (int i = 0; i < 4; ++i)
+      if (rights & (1u << i)) t.key[rights] ^= castle_constants[i];
+  return t;
 }
+inline constexpr castle_key_table castle_keys = make_castle_keys();
+
+// XOR of the constants of the rights held (bits above the four rights ignored).
+inline constexpr u64 castle_key(u32 rights) { return castle_keys.key[rights & 15]; }
 
 // [0] Black to move, [1] White to move.
 inline const u64 zobrist_side[2] = {zobrist_castle_ep[0], zobrist_castle_ep[1]};
