@@ -2,8 +2,8 @@
 // plies is made and taken back with the release's own make and unmake; at
 // the last ply the moves are only counted, each tested for legality without
 // being made where that can be told from the position (not in check, not
-// castling, not en passant), by the pieces pinned to the king and the
-// squares the enemy attacks.  The counts are those of making every move.
+// castling, not en passant), by the pieces pinned to the king
+// (core/legality.h) and the squares the enemy attacks.  The counts are those of making every move.
 #pragma once
 #include <cinttypes>
 #include <cstdint>
@@ -11,27 +11,10 @@
 
 #include "core/attacks.h"
 #include "core/board_ops.h"
+#include "core/legality.h"
 #include "platform/output.h"
 
 namespace vesk::core {
-
-// Pieces of colour us that stand alone between their king and an enemy
-// rook, bishop or queen on the same line.
-template <class P>
-inline u64 pinned_pieces(const P& p, int us) {
-  const int k = p.king_square[us];
-  const bool w = us == white;
-  const u64 straight = w ? p.black_rooks | p.black_queens : p.white_rooks | p.white_queens;
-  const u64 diagonal = w ? p.black_bishops | p.black_queens : p.white_bishops | p.white_queens;
-  const u64 own = *colour_set(p, us);
-  u64 snipers = (straight & rook_rays[k]) | (diagonal & bishop_rays[k]);
-  u64 pinned = 0;
-  while (snipers) {
-    const u64 between = squares_between[k][pop_lsb(&snipers)] & p.occupied;
-    if (between && !(between & (between - 1)) && (between & own)) pinned |= between;
-  }
-  return pinned;
-}
 
 // The walk below the position of a walker W, which gives
 //   pos                                the position
@@ -56,7 +39,7 @@ void perft_walk(W& w, int depth, int ply, Count& count, bool make_every_leaf = f
   if (depth == 1 && !make_every_leaf && w.may_count_unmade() &&
       !is_attacked(p, p.king_square[us], them)) {
     const int k = p.king_square[us];
-    const u64 pinned = pinned_pieces(p, us);
+    const u64 pinned = absolute_pins(p, us);
     for (int i = 0; i < n; ++i) {
       const u32 m = w.move_at(ply, i);
       const move_parts f = w.fields(m);
