@@ -79,6 +79,17 @@ void reset_game_root(E& e) {
   R::hash().clear_pawn_hash();
 }
 
+// Sets up the position of a FEN.  A text that is no position is refused
+// with "illegal position (why): text" (set_board keeps the position before),
+// and no position is searched until a valid one arrives.
+template <class E>
+bool take_position(E& e, const char* fen) {
+  const bool taken = e.pos->set_board(fen);
+  binding_for<E>::vars().no_position = taken ? 0 : 1;
+  if (!taken) platform::out_printf("illegal position (%s): %s\n", core::fen_problem(fen), fen);
+  return taken;
+}
+
 // The new-game reset of 1.77 and 1.85 (the new_game hook of their
 // bindings): the position, the modes of a new game (no
 // force, no analysis, no fixed time, depth limit 64 with the depth mode on,
@@ -95,10 +106,7 @@ bool shared_new_game(E& e, const char* fen) {
   shell_state& s = R::shell();
   think_state& v = R::vars();
   P& p = *e.pos;
-  const bool taken = p.set_board(fen);
-  v.no_position = taken ? 0 : 1;
-  if (!taken)
-    platform::out_printf("illegal position (%s): %s\n", core::fen_problem(fen), fen);
+  const bool taken = take_position(e, fen);
   s.force_mode = 0;
   e.analyse_flag = 0;
   e.move_time_mode = 0;

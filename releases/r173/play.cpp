@@ -35,9 +35,7 @@ bool new_game(chess& e, const char* fen) {
   shell_state& s = session;
   think_state& v = search_vars;
   position& p = *e.pos;
-  const bool taken = p.set_board(fen);
-  v.no_position = taken ? 0 : 1;
-  if (!taken) platform::out_printf("illegal position (%s): %s\n", core::fen_problem(fen), fen);
+  const bool taken = r161_185::take_position(e, fen);
   s.engine_state = state_waiting;
   s.force_mode = 0;
   e.analyse_flag = 0;
