@@ -26,8 +26,9 @@ namespace vesk::core {
 
 namespace eval_tables_detail {
 inline constexpr i32 knight[8][8] = {
-    {-10, -10, -5, -5, -5, -5, -10, -10}, {-7, 0, 3, 5, 5, 3, 0, -7}, {-5, 3, 8, 6, 6, 8, 3, -5},
-    {-5, 6, 7, 8, 8, 7, 6, -5},           {-5, 7, 7, 8, 8, 7, 7, -5}, {-5, 7, 8, 8, 8, 8, 7, -5},
+    {-10, -10, -5, -5, -5, -5, -10, -10}, {-7, 0, 3, 5, 5, 3, 0, -7},
+    {-5, 3, 8, 6, 6, 8, 3, -5},           {-5, 6, 7, 8, 8, 7, 6, -5},
+    {-5, 7, 7, 8, 8, 7, 7, -5},           {-5, 7, 8, 8, 8, 8, 7, -5},
     {-7, 2, 4, 4, 4, 4, 2, -7},           {-10, -7, -5, -5, -5, -5, -5, -10}};
 inline constexpr i32 bishop[8][8] = {{0, 0, -5, 0, 0, -5, 0, 0}, {0, 5, 0, 0, 0, 0, 5, 0},
                                      {0, 0, 0, 7, 7, 0, 0, 0},   {0, 7, 7, 8, 8, 7, 7, 0},
@@ -104,11 +105,27 @@ inline king_safety_params r200_king_params(int phase) {
 }
 
 // Attacks of colour `attacker` on the squares next to a king on k (up to
-// eight, each once): count_attackers summed over them.
+// eight, each once): count_attackers summed over them.  Counted from the
+// attacking men's side: each piece adds the squares around the king that
+// it reaches, the pawns the squares that at least one of them reaches
+// (count_attackers counts one pawn a square).
 template <class P>
 inline int attacks_around_king_of(const P& p, int k, int attacker) {
-  int n = 0;
-  for (u64 around = king_attacks[k]; around;) n += count_attackers_of(p, pop_lsb(&around), attacker);
+  if (!is_colour(attacker)) return 0;
+  const u64 around = king_attacks[k];
+  const bool w = attacker == white;
+  const u64 pawns = w ? p.white_pawns : p.black_pawns;
+  const u64 pawn_reach = w ? ((pawns & ~file_h_mask) >> 7) | ((pawns & ~file_a_mask) >> 9)
+                           : ((pawns & ~file_a_mask) << 7) | ((pawns & ~file_h_mask) << 9);
+  int n =
+      pop_count(pawn_reach & around) + pop_count(king_attacks[p.king_square[attacker]] & around);
+  const auto add = [&](u64 men, auto reach) {
+    while (men) n += pop_count(reach(pop_lsb(&men)) & around);
+  };
+  add(w ? p.white_knights : p.black_knights, [](int q) { return knight_attacks[q]; });
+  add(w ? p.white_bishops : p.black_bishops, [&p](int q) { return bishop_attacks_of(p, q); });
+  add(w ? p.white_rooks : p.black_rooks, [&p](int q) { return rook_attacks_of(p, q); });
+  add(w ? p.white_queens : p.black_queens, [&p](int q) { return queen_attacks_of(p, q); });
   return n;
 }
 
@@ -127,8 +144,8 @@ i32 king_attack_penalty_of(const P& p, const pawn_info_record& info, int attacke
   const int k = p.king_square[defender];
   const u8 zone = king_zone_files(k);
   const u8 files_open = static_cast<u8>(info.open_files | info.half_open_files[attacker]);
-  u64 pieces = attacker == white ? (p.white_rooks | p.white_queens)
-                                 : (p.black_rooks | p.black_queens);
+  u64 pieces =
+      attacker == white ? (p.white_rooks | p.white_queens) : (p.black_rooks | p.black_queens);
   u8 files = 0;
   i32 total = 0;
   int attacks = -1;  // counted once, when the first piece counts
@@ -284,7 +301,8 @@ i32 eval_passers_by_stage_of(const P& p, const pawn_info_record& info, i32 step,
   i32 s = 0;
   {
     const int bishop = lone_bishop_colour(info.passers[white], p.white_bishops);
-    const bool black_bare = (p.black_knights | p.black_bishops | p.black_rooks | p.black_queens) == 0;
+    const bool black_bare =
+        (p.black_knights | p.black_bishops | p.black_rooks | p.black_queens) == 0;
     for (u64 set = info.passers[white]; set;) {
       const int sq = pop_lsb(&set);
       const int r = sq >> 3, f = sq & 7;
@@ -299,7 +317,8 @@ i32 eval_passers_by_stage_of(const P& p, const pawn_info_record& info, i32 step,
   }
   {
     const int bishop = lone_bishop_colour(info.passers[black], p.black_bishops);
-    const bool white_bare = (p.white_knights | p.white_bishops | p.white_rooks | p.white_queens) == 0;
+    const bool white_bare =
+        (p.white_knights | p.white_bishops | p.white_rooks | p.white_queens) == 0;
     for (u64 set = info.passers[black]; set;) {
       const int sq = pop_lsb(&set);
       const int r = sq >> 3, f = sq & 7;
@@ -509,7 +528,7 @@ i32 eval_pieces_with(const P& p, const pawn_info_record& info, const piece_term_
     if ((wb & (set_mask[51] | set_mask[58])) && (wp & set_mask[44]))
       score -= w.opening_bishop_exit_blocked;  // d2/c1 behind e3
     if ((wb & (set_mask[52] | set_mask[61])) && (wp & set_mask[43]))
-      score -= w.opening_bishop_exit_blocked;  // e2/f1 behind d3
+      score -= w.opening_bishop_exit_blocked;                    // e2/f1 behind d3
     if (bb & set_mask[2]) score += w.opening_bishop_developped;  // c8
     if (bb & set_mask[5]) score += w.opening_bishop_developped;  // f8
     if (bn & set_mask[1]) score += w.opening_knight_developped;  // b8
@@ -569,8 +588,10 @@ inline i32 evaluate_of(const P& p, const win_verdict& v, i32 alpha, i32 beta,
   if (p.phase == 2) score += passers_term();
   if (class_adjustments) {
     if (v.draw_flag) {
-      if (material > 0) score -= 5;
-      else if (material < 0) score += 5;
+      if (material > 0)
+        score -= 5;
+      else if (material < 0)
+        score += 5;
     } else if (v.win_class == win_black && white_to_move) {
       score -= 10;
     } else if (v.win_class == win_white && !white_to_move) {

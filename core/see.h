@@ -163,16 +163,22 @@ template <class P>
 inline i32 static_exchange(const P& p, const i32 (&direction)[64][64], const u64 (&ray)[8][64],
                            const i32 (&value)[7], int from, int to) {
   if (from < 0 || from > 63 || to < 0 || to > 63) return 0;
-  const see_detail::exchange_sets sets(p);
   u64 attackers = attackers_to_square(p, to) & clear_mask[from];
   const i32 gain0 = value[p.board[to] < 7 ? p.board[to] : 0];
+  if (from != to) attackers = static_exchange_xray(p, ray, attackers, from, direction[to][from]);
+  // Most captures meet no defender: the first capture's gain is the answer,
+  // without gathering the men for a whole exchange.
+  const int side = static_cast<int>(p.xside) & 1;
+  const int ks = p.king_square[side];
+  const u64 defenders =
+      (side == white
+           ? p.white_pawns | p.white_knights | p.white_bishops | p.white_rooks | p.white_queens
+           : p.black_pawns | p.black_knights | p.black_bishops | p.black_rooks | p.black_queens) |
+      (ks < 64 ? set_mask[ks] : 0);
+  if ((attackers & defenders) == 0) return gain0;
   const i32 on_square = value[p.board[from] < 7 ? p.board[from] : 0];
-  if (from != to) {
-    const int d = direction[to][from];
-    if (d >= 0 && d <= 7) attackers = sets.xray(p, ray, attackers, from, d);
-  }
-  return exchange_after_first_capture(p, sets, direction, ray, value, attackers, to, gain0,
-                                      on_square, static_cast<int>(p.xside) & 1);
+  return exchange_after_first_capture(p, see_detail::exchange_sets(p), direction, ray, value,
+                                      attackers, to, gain0, on_square, side);
 }
 
 // What the other colour gains by taking the piece of `side` on `square`,
