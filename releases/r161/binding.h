@@ -79,7 +79,7 @@ inline constexpr r161_185::shell_description description{
 }  // namespace vesk::r161
 
 template <>
-struct vesk::r161_185::binding<vesk::r161::position> {
+struct vesk::r161_185::binding<vesk::r161::position> : vesk::r161_173::flags_word_generators {
   using engine = r161::chess;
   using position = r161::position;
   using word = r161_173::flags_word;
@@ -162,16 +162,6 @@ struct vesk::r161_185::binding<vesk::r161::position> {
   static think_state& vars() { return r161::search_vars; }
   static r161::hash_table& hash() { return r161::hash_tables; }
 
-  // The generators of 1.61 and 1.73 over the flags-byte word.
-  static int captures(move_stack* st, const position* p, int side, int ply) {
-    return r161_173::gen_captures(st, p, side, ply);
-  }
-  static void quiets(move_stack* st, const position* p, int side, int ply) {
-    r161_173::gen_quiets(st, p, side, ply);
-  }
-  static int all(move_stack* st, const position* p, int side, int ply) {
-    return r161_173::gen_all(st, p, side, ply);
-  }
   static const i32 (&piece_values())[7] { return r161::piece_value; }
 
   static i32 evaluate(const position& p, i32 alpha, i32 beta) {

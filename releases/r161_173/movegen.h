@@ -43,4 +43,21 @@ int gen_all(move_stack* st, const P* p, int side, int ply) {
   return r161_177::gen_all<flags_word>(st, p, side, ply);
 }
 
+// The three generators as a release's binding takes them: the bindings of
+// 1.61 and 1.73 derive from this.
+struct flags_word_generators {
+  template <class P>
+  static int captures(move_stack* st, const P* p, int side, int ply) {
+    return r161_173::gen_captures(st, p, side, ply);
+  }
+  template <class P>
+  static void quiets(move_stack* st, const P* p, int side, int ply) {
+    r161_173::gen_quiets(st, p, side, ply);
+  }
+  template <class P>
+  static int all(move_stack* st, const P* p, int side, int ply) {
+    return r161_173::gen_all(st, p, side, ply);
+  }
+};
+
 }  // namespace vesk::r161_173

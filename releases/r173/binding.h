@@ -64,7 +64,7 @@ inline bool probe_bitbases(const position& p, int* score) {
 }  // namespace vesk::r173
 
 template <>
-struct vesk::r161_185::binding<vesk::r173::position> {
+struct vesk::r161_185::binding<vesk::r173::position> : vesk::r161_173::flags_word_generators {
   using engine = r173::chess;
   using position = r173::position;
   using word = r161_173::flags_word;
@@ -88,16 +88,6 @@ struct vesk::r161_185::binding<vesk::r173::position> {
   static think_state& vars() { return r173::search_vars; }
   static r173::hash_table& hash() { return r173::hash_tables; }
 
-  // The generators of 1.61 to 1.77 over the flags-byte word.
-  static int captures(move_stack* st, const position* p, int side, int ply) {
-    return r161_173::gen_captures(st, p, side, ply);
-  }
-  static void quiets(move_stack* st, const position* p, int side, int ply) {
-    r161_173::gen_quiets(st, p, side, ply);
-  }
-  static int all(move_stack* st, const position* p, int side, int ply) {
-    return r161_173::gen_all(st, p, side, ply);
-  }
   static const i32 (&piece_values())[7] { return r173::piece_value; }
 
   static i32 evaluate(const position& p, i32 alpha, i32 beta) {

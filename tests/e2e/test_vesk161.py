@@ -242,6 +242,10 @@ class Xboard(shell_sessions.EngineCase, unittest.TestCase):
             _, lines = self.s.expect(r'^pong 1$')
             hints = [re.match(HINT, l) for l in lines if re.match(HINT, l)]
             if hints:
+                # The engine reads what is waiting before it ponders: the
+                # opponent's move is sent only once the ponder search runs.
+                if 'pondering...' not in lines:
+                    self.s.expect(r'^pondering\.\.\.$')
                 return m.group(1), hints[0].group(1)
         self.fail('the engine never pondered')
 

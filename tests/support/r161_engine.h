@@ -18,23 +18,31 @@
 
 namespace vesk::testing {
 
+// The process-wide state of release 1.61 as the program starts it: shell,
+// think and input state, settings and evaluation, 8 MB tables cleared; no
+// book, and searches that read no input.
+inline void reset_r161_state() {
+  namespace r = vesk::r161;
+  core::init_masks();
+  r::session.reset();
+  r::session.book_in_use = 0;
+  r::search_vars.reset();
+  r::search_vars.read_input = 0;
+  r::game_end_flags.reset();
+  r::input.reset();
+  r::set_ini_defaults();
+  r::reset_eval_state();
+  r::hash_tables.set_hash_size(8);
+  r::hash_tables.clear_hash();
+  r::hash_tables.clear_pawn_hash();
+}
+
 struct r161_engine {
   r161_engine() {
     namespace r = vesk::r161;
-    core::init_masks();
     platform::set_output_capture(&out, &err);
     platform::set_input_string("");
-    r::session.reset();
-    r::session.book_in_use = 0;
-    r::search_vars.reset();
-    r::search_vars.read_input = 0;
-    r::game_end_flags.reset();
-    r::input.reset();
-    r::set_ini_defaults();
-    r::reset_eval_state();
-    r::hash_tables.set_hash_size(8);
-    r::hash_tables.clear_hash();
-    r::hash_tables.clear_pawn_hash();
+    reset_r161_state();
     r::hash_tables.hash_age = 0;
     e = std::make_unique<r::chess>();
   }

@@ -23,6 +23,7 @@
 #include "releases/r161/binding.h"
 #include "releases/r161/driver.h"
 #include "releases/r161/polling.h"
+#include "r161_engine.h"
 #include "releases/r177/binding.h"
 #include "releases/r185/binding.h"
 #include "releases/r200/bench.h"
@@ -454,21 +455,9 @@ class release_161 {
   static constexpr std::size_t mate_in_two_line = 3;
 
   release_161() {
-    namespace r = vesk::r161;
-    vesk::core::init_masks();
     vesk::platform::set_output_capture(&out, &err);
-    r::session.reset();
-    r::session.uci_mode = 1;
-    r::session.book_in_use = 0;
-    r::search_vars.reset();
-    r::search_vars.read_input = 0;
-    r::game_end_flags.reset();
-    r::input.reset();
-    r::set_ini_defaults();
-    r::reset_eval_state();
-    r::hash_tables.set_hash_size(8);
-    r::hash_tables.clear_hash();
-    r::hash_tables.clear_pawn_hash();
+    vesk::testing::reset_r161_state();
+    vesk::r161::session.uci_mode = 1;
     engine = std::make_unique<engine_type>();
   }
   ~release_161() {
