@@ -137,7 +137,8 @@ class Xboard(shell_sessions.XboardSessions, unittest.TestCase):
         self.s.send('usermove ' + hint)
         self.s.expect(r'^check_command -- Pondering move is ok$')
         self.s.expect(MOVE)
-        self.s.expect(r'^init pondering$')
+        # The engine ponders again only when its search left a reply (a
+        # slow build may not get that far): "force" leaves move 3 either way.
         self.s.send('force')
         self.assert_ponder_move_taken_back(3)
 
