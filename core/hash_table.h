@@ -254,15 +254,15 @@ class basic_hash_table {
   // Zeroes both tiers when they are allocated.
   void clear_tiers() {
     if (tier1 && tier2) {
-      std::memset(static_cast<void*>(tier1), 0, sizeof(tier_entry) * static_cast<std::size_t>(tier1_size));
-      std::memset(static_cast<void*>(tier2), 0, sizeof(tier_entry) * static_cast<std::size_t>(tier2_size));
+      platform::zero_table(tier1, sizeof(tier_entry) * static_cast<std::size_t>(tier1_size));
+      platform::zero_table(tier2, sizeof(tier_entry) * static_cast<std::size_t>(tier2_size));
     }
   }
 
   // Zeroes both pawn tables when they are allocated.
   void clear_pawn_hash() {
     for (auto* t : pawn_table)
-      if (t) std::memset(static_cast<void*>(t), 0, sizeof(pawn_entry) * static_cast<std::size_t>(pawn_size));
+      if (t) platform::zero_table(t, sizeof(pawn_entry) * static_cast<std::size_t>(pawn_size));
   }
 
   // Back to the state of a freshly created object: no tables, sizes 0.

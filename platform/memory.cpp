@@ -1,9 +1,11 @@
 #include "platform/memory.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 namespace vesk::platform {
@@ -42,6 +44,21 @@ void* alloc_table(std::size_t count, std::size_t size) {
 #endif
   mapped_blocks()[block] = length;
   return block;
+}
+
+void zero_table(void* p, std::size_t bytes) {
+  if (!p || bytes == 0) return;
+  auto& blocks = mapped_blocks();
+  const auto it = blocks.find(p);
+  if (it != blocks.end() && bytes <= it->second) {
+    const long page = ::sysconf(_SC_PAGESIZE);
+    const std::size_t whole = page > 0 ? bytes / static_cast<std::size_t>(page) * static_cast<std::size_t>(page) : 0;
+    if (whole > 0 && ::madvise(p, whole, MADV_DONTNEED) == 0) {
+      std::memset(static_cast<char*>(p) + whole, 0, bytes - whole);
+      return;
+    }
+  }
+  std::memset(p, 0, bytes);
 }
 
 void free_table(void* p) {

@@ -12,6 +12,14 @@ namespace vesk::platform {
 // pages; small ones come from calloc.
 void* alloc_table(std::size_t count, std::size_t size);
 
+// Zeroes the first `bytes` bytes of a block of alloc_table.  The whole
+// pages of a mapped block are handed back to the system, which maps a page
+// of zeroes in on the next touch, so clearing a large table that a search
+// touched only in part costs neither a write through every page nor, for a
+// table never touched since its allocation, anything; the rest is written.
+// A block from calloc is written with zeroes.  nullptr does nothing.
+void zero_table(void* p, std::size_t bytes);
+
 // Frees a block of alloc_table; a block from calloc (what a test's stand-in
 // allocator gives) is freed with free.  nullptr does nothing.
 void free_table(void* p);

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "protocol/line_io.h"
+#include "platform/memory.h"
 #include "platform/platform.h"
 #include "protocol/epd.h"
 #include "temp_dir.h"
@@ -392,3 +393,30 @@ TEST_F(PlatformFiles, SuiteThatCannotBeReadIsReportedAndTheEngineGoesOn) {
 }
 
 }  // namespace
+
+// Large tables: 2 MB-aligned, zeroed; clearing one gives zeroes everywhere
+// asked for (whole pages handed back, the tail written) and leaves the bytes
+// beyond alone; a small block (calloc) is cleared by writing.
+TEST(PlatformMemory, TablesComeZeroedAndClearToZero) {
+  for (const std::size_t bytes : {std::size_t{4} << 20, (std::size_t{3} << 20) + 1000,
+                                  std::size_t{5000}}) {
+    SCOPED_TRACE(bytes);
+    auto* block = static_cast<unsigned char*>(vp::alloc_table(bytes, 1));
+    ASSERT_NE(block, nullptr);
+    if (bytes >= (std::size_t{2} << 20)) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % (std::size_t{2} << 20), 0u);
+    }
+    EXPECT_TRUE(std::all_of(block, block + bytes, [](unsigned char c) { return c == 0; }));
+    std::memset(block, 0xA5, bytes);
+    const std::size_t cleared = bytes - 7;  // a tail that is no whole page
+    vp::zero_table(block, cleared);
+    EXPECT_TRUE(std::all_of(block, block + cleared, [](unsigned char c) { return c == 0; }));
+    EXPECT_TRUE(std::all_of(block + cleared, block + bytes, [](unsigned char c) { return c == 0xA5; }));
+    std::memset(block, 0x5A, 100);  // usable again after the clear
+    EXPECT_EQ(block[99], 0x5A);
+    vp::zero_table(block, bytes);
+    EXPECT_EQ(block[99], 0);
+    vp::free_table(block);
+  }
+  vp::zero_table(nullptr, 100);  // nothing
+}
