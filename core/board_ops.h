@@ -436,8 +436,10 @@ inline bool castling_allowed(const P& p, int us, bool is_short, Attacked attacke
 // and the castled flag follow, the other side is to move and the ply counts
 // one more.  A move that leaves the mover's king attacked is taken back by
 // `take_back` (the release's unmake): false.  A legal one gets the state
-// terms back and becomes the last move: true.
-template <class P, class Beside, class StateKey, class TakeBack, class Rights>
+// terms back and becomes the last move: true.  With Verify false the
+// caller knows the move to be legal (the perft walk, by the pins and
+// checkers of the position) and the king is not tested.
+template <bool Verify = true, class P, class Beside, class StateKey, class TakeBack, class Rights>
 VESK_INLINE inline bool play_checked_move(P& p, u32 m, const move_parts& f, bool en_passant,
                                           Beside beside, StateKey state_key, TakeBack take_back,
                                           Rights rights) {
@@ -458,7 +460,7 @@ VESK_INLINE inline bool play_checked_move(P& p, u32 m, const move_parts& f, bool
   p.xside = static_cast<decltype(p.xside)>(us);
   ++p.ply;
 
-  if (attacked(p.king_square[us], them)) {
+  if (Verify && attacked(p.king_square[us], them)) {
     take_back();
     return false;
   }
@@ -468,10 +470,10 @@ VESK_INLINE inline bool play_checked_move(P& p, u32 m, const move_parts& f, bool
 }
 
 // The same with the rights of rights_after (2.00 and 1.94a).
-template <class P, class Beside, class StateKey, class TakeBack>
+template <bool Verify = true, class P, class Beside, class StateKey, class TakeBack>
 VESK_INLINE inline bool play_checked_move(P& p, u32 m, const move_parts& f, bool en_passant,
                                           Beside beside, StateKey state_key, TakeBack take_back) {
-  return play_checked_move(p, m, f, en_passant, beside, state_key, take_back,
+  return play_checked_move<Verify>(p, m, f, en_passant, beside, state_key, take_back,
                            [](u32 r, int us, int from, int to, int piece, int captured) {
                              return rights_after(r, us, from, to, piece, captured);
                            });

@@ -6,6 +6,7 @@
 // (core/legality.h) and the squares the enemy attacks.  The counts are those of making every move.
 #pragma once
 #include <cinttypes>
+#include <concepts>
 #include <cstdint>
 #include <string>
 
@@ -25,10 +26,18 @@ namespace vesk::core {
 //   void unmake(int ply)               the release's unmake_move
 //   bool may_count_unmade() const      false when make would refuse moves for
 //                                      want of room, so every move must be made
+// and, where the release has it,
+//   bool make_legal(int ply, u32 m)    make of a move known to be legal (the
+//                                      king is not tested after it)
 // count(ply, m, fields, en_passant) is called for every legal move at every ply
 // from `ply` to ply + depth - 1.  With make_every_leaf the moves of the last
 // ply are made and taken back too (the counts are the same; the board's own
 // speed is what it measures).
+template <class W>
+concept makes_known_legal = requires(W& w, int ply, u32 m) {
+  { w.make_legal(ply, m) } -> std::same_as<bool>;
+};
+
 template <class W, class Count>
 void perft_walk(W& w, int depth, int ply, Count& count, bool make_every_leaf = false) {
   if (depth <= 0) return;
@@ -57,11 +66,33 @@ void perft_walk(W& w, int depth, int ply, Count& count, bool make_every_leaf = f
     }
     return;
   }
+  // Where the walker can make a move without testing its king afterwards,
+  // the pins and checkers of the position tell most moves' legality: a move
+  // of a man other than the king (not en passant) is legal when it goes
+  // where a check is met (anywhere, not in check) and, if pinned, along the
+  // pin; any other such move is illegal and not made.  King moves and en
+  // passant are made and tested.
+  [[maybe_unused]] king_safety_filter safety;
+  if constexpr (makes_known_legal<W>) safety = king_safety_filter::of(p);
   for (int i = 0; i < n; ++i) {
     const u32 m = w.move_at(ply, i);
     const move_parts f = w.fields(m);
     const bool ep = takes_en_passant(p, f);
-    if (!w.make(ply, m)) continue;
+    bool made;
+    if constexpr (makes_known_legal<W>) {
+      if (ep || f.piece == king || safety.king < 0) {
+        made = w.make(ply, m);
+      } else if (!(safety.evasion_targets & set_mask[f.to]) ||
+                 ((safety.pinned & set_mask[f.from]) &&
+                  !(line_through[safety.king][f.from] & set_mask[f.to]))) {
+        continue;
+      } else {
+        made = w.make_legal(ply, m);
+      }
+    } else {
+      made = w.make(ply, m);
+    }
+    if (!made) continue;
     count(ply, m, f, ep);
     if (depth > 1) perft_walk(w, depth - 1, ply + 1, count, make_every_leaf);
     w.unmake(ply);

@@ -13,6 +13,9 @@ namespace vesk::platform {
 namespace {
 
 constexpr std::size_t huge_page = std::size_t{2} << 20;
+// Blocks from this size up are mapped from the system (and cleared by
+// handing their pages back); smaller ones come from calloc.
+constexpr std::size_t mapped_minimum = std::size_t{256} << 10;
 
 // The blocks mapped here, by start, with their mapped length.  Never
 // destroyed: tables held by process-wide objects are freed as the process
@@ -27,7 +30,15 @@ std::map<void*, std::size_t>& mapped_blocks() {
 void* alloc_table(std::size_t count, std::size_t size) {
   if (size != 0 && count > SIZE_MAX / size) return nullptr;
   const std::size_t bytes = count * size;
-  if (bytes < huge_page) return std::calloc(count == 0 ? 1 : count, size == 0 ? 1 : size);
+  if (bytes < mapped_minimum) return std::calloc(count == 0 ? 1 : count, size == 0 ? 1 : size);
+  if (bytes < huge_page) {
+    // Mapped too, so that clearing it hands pages back rather than writing them.
+    void* block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (block == MAP_FAILED) return nullptr;
+    mapped_blocks()[block] = bytes;
+    return block;
+  }
   const std::size_t length = (bytes + huge_page - 1) / huge_page * huge_page;
   // Map a huge page more than needed and keep the aligned part.
   void* raw = ::mmap(nullptr, length + huge_page, PROT_READ | PROT_WRITE,

@@ -50,7 +50,10 @@ void take_back(position& p) {
 
 }  // namespace
 
-bool make_move(position& p, move_word m) {
+namespace {
+
+template <bool Verify>
+bool play_move(position& p, move_word m) {
   if (m == 0 || !p.has_room()) return false;
   int from, to, flags, promotion;
   r161_173::decode_move(m, &from, &to, &flags, &promotion);
@@ -107,12 +110,18 @@ bool make_move(position& p, move_word m) {
   const auto rights = [](u32 r, int c, int fr, int t, int pc, int cap) {
     return r161_185::rights_after_own_corners(r, c, fr, t, pc, cap);
   };
-  if (!play_checked_move(p, m, f, en_passant, beside, state_terms, [&p] { take_back(p); }, rights))
+  if (!play_checked_move<Verify>(p, m, f, en_passant, beside, state_terms, [&p] { take_back(p); },
+                                 rights))
     return false;
   if (castling) p.fifty = 0;
   ++p.search_ply;
   return true;
 }
+
+}  // namespace
+
+bool make_move(position& p, move_word m) { return play_move<true>(p, m); }
+bool make_legal_move(position& p, move_word m) { return play_move<false>(p, m); }
 
 void unmake_move(position& p) {
   if (p.ply <= 0 || p.ply > history_capacity) return;
@@ -121,6 +130,7 @@ void unmake_move(position& p) {
 }
 
 bool position::make_move(move_word m) { return r161::make_move(*this, m); }
+bool position::make_legal_move(move_word m) { return r161::make_legal_move(*this, m); }
 void position::unmake_move() { r161::unmake_move(*this); }
 
 }  // namespace vesk::r161

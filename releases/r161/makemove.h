@@ -41,6 +41,9 @@ using r161_173::move_word;
 // True when the move was made and is legal; false when it is refused, the
 // position then being exactly as before.
 bool make_move(position& p, move_word m);
+// make_move of a move the caller knows to be legal: the mover's king is not
+// tested after it (the perft walk tells legality by pins and checkers).
+bool make_legal_move(position& p, move_word m);
 // Takes back the last move made; nothing when no move was made since the set-up.
 void unmake_move(position& p);
 

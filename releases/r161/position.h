@@ -79,6 +79,8 @@ class position {
   // was made and is legal; false when refused, the position then being
   // exactly as before (makemove.h).
   bool make_move(u32 m);
+  // make_move of a move known to be legal (the mover's king is not tested).
+  bool make_legal_move(u32 m);
   // Takes back the last move made; nothing when no move was made since the set-up.
   void unmake_move();
   // Whether the history has room for another move.

@@ -45,6 +45,10 @@ struct perft_walker {
     if constexpr (How == walk_moves::tried) return pos.try_move(m);
     else return pos.make_move(m);
   }
+  bool make_legal(int, u32 m) {
+    if constexpr (How == walk_moves::tried) return pos.try_legal_move(m);
+    else return pos.make_legal_move(m);
+  }
   void unmake(int) {
     if constexpr (How == walk_moves::tried) pos.undo_try_move();
     else pos.unmake_move();

@@ -53,6 +53,7 @@ class combined_position : public r161_185::basic_position<PieceValues> {
 
   // As the 1.85 record's, keeping the combined sets.
   bool make_move(r161_185::move_word m) { return r161_185::make_move(*this, m); }
+  bool make_legal_move(r161_185::move_word m) { return r161_185::make_move<false>(*this, m); }
   void unmake_move() { r161_185::unmake_move(*this); }
 
   // One line on standard output per inconsistency; the number of lines.

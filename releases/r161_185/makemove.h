@@ -90,8 +90,10 @@ void take_back(P& p) {
 }  // namespace make_detail
 
 // Plays the move: true when it was made and is legal; false when it is
-// refused, the position then being exactly as before.
-template <class P>
+// refused, the position then being exactly as before.  With Verify false
+// the caller knows the move to be legal and the mover's king is not tested
+// after it (the perft walk, by pins and checkers).
+template <bool Verify, class P>
 bool make_move(P& p, move_word m) {
   if (m == 0 || !p.has_room()) return false;
   move_parts f;
@@ -117,7 +119,7 @@ bool make_move(P& p, move_word m) {
   const auto rights = [](u32 r, int c, int from, int to, int piece, int captured) {
     return rights_after_own_corners(r, c, from, to, piece, captured);
   };
-  if (!play_checked_move(p, m, f, en_passant, beside, castle_terms,
+  if (!play_checked_move<Verify>(p, m, f, en_passant, beside, castle_terms,
                          [&p] { make_detail::take_back(p); }, rights))
     return false;
   // The en-passant square the move leaves is keyed; a pawn taken en passant

@@ -49,7 +49,7 @@ struct ply_record {
 };
 
 // Make and unmake (makemove.h), which a release instantiates with its record.
-template <class P>
+template <bool Verify = true, class P>
 bool make_move(P& p, move_word m);
 template <class P>
 void unmake_move(P& p);
@@ -86,6 +86,8 @@ class basic_position : public record_185 {
   // square, the own king left attacked), the position then being exactly as
   // before.  The undo data goes to ply_history (makemove.h).
   bool make_move(move_word m) { return r161_185::make_move(*this, m); }
+  // make_move of a move known to be legal (the mover's king is not tested).
+  bool make_legal_move(move_word m) { return r161_185::make_move<false>(*this, m); }
   // Takes back the last move made; nothing when no move was made since the set-up.
   void unmake_move() { r161_185::unmake_move(*this); }
   // Whether the undo history has room for another move.

@@ -229,6 +229,7 @@ struct stack_walker {
     return f;
   }
   bool make(int, u32 m) { return pos.make_move(m); }
+  bool make_legal(int, u32 m) { return pos.make_legal_move(m); }
   void unmake(int) { pos.unmake_move(); }
   bool may_count_unmade() const { return pos.has_room(); }
 };

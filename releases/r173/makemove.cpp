@@ -187,7 +187,8 @@ void position::unmake_move() {
                                  r.promotion, took_en_passant(r));
 }
 
-bool position::try_move(move_word m) {
+template <bool Verify>
+bool position::try_move_as(move_word m) {
   move_facts f;
   if (!has_room() || !read_move(*this, m, f)) return false;
   write_record(*this, f);
@@ -200,12 +201,15 @@ bool position::try_move(move_word m) {
   if (f.castle) has_castled[f.us] = 1;
   pass_turn(*this, f);
 
-  if (attacked(king_square[f.us], f.them)) {
+  if (Verify && attacked(king_square[f.us], f.them)) {
     undo_try_move();
     return false;
   }
   return true;
 }
+
+bool position::try_move(move_word m) { return try_move_as<true>(m); }
+bool position::try_legal_move(move_word m) { return try_move_as<false>(m); }
 
 void position::undo_try_move() {
   if (!can_take_back(*this)) return;

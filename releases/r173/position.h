@@ -64,11 +64,17 @@ class position : public record {
   void unmake_move();
 
   bool try_move(move_word m);
+  // try_move of a move known to be legal (the mover's king is not tested).
+  bool try_legal_move(move_word m);
   void undo_try_move();
 
   // For the moves of gen_captures (a word without the capture or promotion
   // flag is refused); taken back with unmake_move.
   bool make_capture(move_word m);
+
+ private:
+  template <bool Verify>
+  bool try_move_as(move_word m);
 };
 
 // The perft walk over this board: its generators, and try_move /

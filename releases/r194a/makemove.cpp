@@ -11,7 +11,8 @@ namespace vesk::r194a {
 
 using namespace vesk::r161_194a;
 
-bool position::make_move(move_word m) {
+template <bool Verify>
+bool position::play(move_word m) {
   if (!has_room()) return false;  // the undo history is (nearly) full
 
   move_parts f;
@@ -37,7 +38,7 @@ bool position::make_move(move_word m) {
 
   const bool en_passant = f.piece == pawn && f.captured == pawn && board[f.to] == none &&
                           pawn_of_on(*this, static_cast<int>(xside), square_behind(us, f.to));
-  if (!play_checked_move(
+  if (!play_checked_move<Verify>(
           *this, m, f, en_passant, pawn_beside_on_rank<position>,
           [](const position& p) { return state_key(p); }, [this] { unmake_move(); }))
     return false;
@@ -45,6 +46,9 @@ bool position::make_move(move_word m) {
     phase = phase_of(material_evaluation[black] + material_evaluation[white]);
   return true;
 }
+
+bool position::make_move(move_word m) { return play<true>(m); }
+bool position::make_legal_move(move_word m) { return play<false>(m); }
 
 void position::unmake_move() {
   if (ply <= 0 || ply > history_capacity) return;

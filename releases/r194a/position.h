@@ -55,6 +55,9 @@ class position : public core::position_members<position> {
   // True when the move was made and is legal; false when refused (the
   // position is then exactly as before).  The undo data goes to ply_history.
   bool make_move(move_word m);
+  // make_move of a move the caller knows to be legal: the mover's king is
+  // not tested after it (the perft walk tells legality by pins and checkers).
+  bool make_legal_move(move_word m);
   // Takes back the last move made; nothing when no move was made since the set-up.
   void unmake_move();
   // Whether the undo history has room for another move.
@@ -66,6 +69,10 @@ class position : public core::position_members<position> {
 
   // Undo records, one per half-move made since the set-up.
   ply_record ply_history[history_capacity]{};
+
+ private:
+  template <bool Verify>
+  bool play(move_word m);
 };
 
 // The castling, en-passant and side-to-move terms of hash_key.

@@ -8,7 +8,8 @@
 
 namespace vesk::r200 {
 
-bool position::make_move(move_word m, undo_record* u) {
+template <bool Verify>
+bool position::play(move_word m, undo_record* u) {
   if (ply >= history_limit) return false;  // the key history is (nearly) full
 
   move_parts f;
@@ -30,7 +31,7 @@ bool position::make_move(move_word m, undo_record* u) {
                   pawn_of_on(*this, static_cast<int>(xside), square_behind(us, f.to));
   hash_history[ply] = hash_key;
 
-  if (!play_checked_move(
+  if (!play_checked_move<Verify>(
           *this, m, f, u->ep_capture, pawn_beside_by_number<position>,
           [](const position& p) { return state_key(p); }, [this, u] { unmake_move(u); }))
     return false;
@@ -38,6 +39,9 @@ bool position::make_move(move_word m, undo_record* u) {
     phase = phase_of(material_evaluation[black] + material_evaluation[white]);
   return true;
 }
+
+bool position::make_move(move_word m, undo_record* u) { return play<true>(m, u); }
+bool position::make_legal_move(move_word m, undo_record* u) { return play<false>(m, u); }
 
 void position::unmake_move(const undo_record* u) {
   --ply;

@@ -32,6 +32,7 @@ struct walker {
     return f;
   }
   bool make(int ply, u32 m) { return pos.make_move(m, &undo[ply]); }
+  bool make_legal(int ply, u32 m) { return pos.make_legal_move(m, &undo[ply]); }
   void unmake(int ply) { pos.unmake_move(&undo[ply]); }
   bool may_count_unmade() const { return pos.ply < history_limit; }
 };

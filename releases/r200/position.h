@@ -51,6 +51,9 @@ class position : public core::position_members<position> {
   void set_board_unchecked(const char* fen);
 
   bool make_move(move_word m, undo_record* u);
+  // make_move of a move the caller knows to be legal: the mover's king is
+  // not tested after it (the perft walk tells legality by pins and checkers).
+  bool make_legal_move(move_word m, undo_record* u);
   void unmake_move(const undo_record* u);
   // The side to move passes (the search's null move); the side keys change.
   void make_null(null_undo* u) { core::make_null(*this, u, side_key(white) ^ side_key(black)); }
@@ -58,6 +61,10 @@ class position : public core::position_members<position> {
 
   // Earlier keys, one per half-move made since the set-up.
   u64 hash_history[history_capacity]{};
+
+ private:
+  template <bool Verify>
+  bool play(move_word m, undo_record* u);
 };
 
 // The castling, en-passant and side-to-move terms of hash_key.

@@ -399,7 +399,7 @@ TEST_F(PlatformFiles, SuiteThatCannotBeReadIsReportedAndTheEngineGoesOn) {
 // beyond alone; a small block (calloc) is cleared by writing.
 TEST(PlatformMemory, TablesComeZeroedAndClearToZero) {
   for (const std::size_t bytes : {std::size_t{4} << 20, (std::size_t{3} << 20) + 1000,
-                                  std::size_t{5000}}) {
+                                  std::size_t{1835008} + 24, std::size_t{5000}}) {
     SCOPED_TRACE(bytes);
     auto* block = static_cast<unsigned char*>(vp::alloc_table(bytes, 1));
     ASSERT_NE(block, nullptr);

@@ -1,6 +1,7 @@
 // Perft of the board of every release against the counts of
-// tests/data/perft_cases.txt: the moves at the last depth and, where the
-// file gives them, how many capture, take en passant, promote and castle.
+// tests/data/perft_cases.txt: the moves at the last depth (counted at the
+// last ply, and again with every leaf made) and, where the file gives
+// them, how many capture, take en passant, promote and castle.
 // A new release adds an instantiation below (and its board to
 // tools/perft_boards.h).
 #include <gtest/gtest.h>
@@ -47,6 +48,8 @@ TEST_P(PerftTable, PublicCounts) {
   ASSERT_LE(c.depth, board->max_depth());
   const vesk::core::perft_tally t = board->tally(c.depth);
   EXPECT_EQ(t.moves, c.moves) << c.fen;
+  // Every leaf made and taken back (the walk that measures the board).
+  EXPECT_EQ(board->leaves(c.depth, true), c.moves) << c.fen << " (every leaf made)";
   if (c.has_kinds) {
     EXPECT_EQ(t.captures, c.kinds.captures) << c.fen;
     EXPECT_EQ(t.en_passant, c.kinds.en_passant) << c.fen;
