@@ -29,6 +29,7 @@ bool position::play(move_word m, undo_record* u) {
   u->phase = phase;
   u->ep_capture = takes_en_passant(*this, f) &&
                   pawn_of_on(*this, static_cast<int>(xside), square_behind(us, f.to));
+  u->before = *this;
   hash_history[ply] = hash_key;
 
   if (!play_checked_move<Verify>(
@@ -44,25 +45,7 @@ bool position::make_move(move_word m, undo_record* u) { return play<true>(m, u);
 bool position::make_legal_move(move_word m, undo_record* u) { return play<false>(m, u); }
 
 void position::unmake_move(const undo_record* u) {
-  --ply;
-  side = xside;
-  xside = opponent(side);
-  const int us = static_cast<int>(side);
-
-  ep_square = u->ep_square;
-  fifty = u->fifty;
-  castle_rights = static_cast<u32>(static_cast<int>(u->castle_rights)) & all_castle_rights;
-  last_move = u->last_move;
-  phase = u->phase;
-  in_check = u->in_check;
-  has_castled[us] = u->has_castled;
-  hash_key = u->hash_key;
-  pawn_key = u->pawn_key;
-  material_key = u->material_key;
-
-  move_parts f;
-  decode_move(u->move, &f.from, &f.to, &f.captured, &f.promotion, &f.piece);
-  take_back_pieces(*this, us, f.from, f.to, f.piece, f.captured, f.promotion, u->ep_capture != 0);
+  static_cast<position_fields&>(*this) = u->before;
 }
 
 }  // namespace vesk::r200

@@ -33,6 +33,8 @@ struct undo_record {
   u8 in_check;
   u32 phase;
   u8 ep_capture;  // the move took a pawn en passant
+  // The whole record before the move, which unmake_move puts back.
+  position_fields before;
 };
 
 // Keys of 2.00: the castling rights by their entry of zobrist_castle_ep, the
