@@ -15,6 +15,7 @@
 // All return centipawns from White's point of view and read the pawn_info
 // record that the pawn term has just filled for the same position.
 #pragma once
+#include <array>
 #include <cstdlib>
 
 #include "core/attacks.h"
@@ -76,6 +77,16 @@ inline int king_distance(int a, int b) {
   const int dr = std::abs((a >> 3) - (b >> 3)), df = std::abs((a & 7) - (b & 7));
   return dr > df ? dr : df;
 }
+// The squares within two king steps of each square (itself included).
+inline constexpr std::array<u64, 64> within_two_steps = [] {
+  std::array<u64, 64> t{};
+  for (int a = 0; a < 64; ++a)
+    for (int b = 0; b < 64; ++b) {
+      const int dr = (a >> 3) - (b >> 3), df = (a & 7) - (b & 7);
+      if (dr >= -2 && dr <= 2 && df >= -2 && df <= 2) t[static_cast<std::size_t>(a)] |= u64{1} << b;
+    }
+  return t;
+}();
 // File bits of the king's file and its neighbours.
 inline u8 king_zone_files(int king_sq) {
   const int f = king_sq & 7;
@@ -152,7 +163,8 @@ i32 king_attack_penalty_of(const P& p, const pawn_info_record& info, int attacke
   while (pieces) {
     const int s = pop_lsb(&pieces);
     files = static_cast<u8>(files | (1u << (s & 7)));
-    if (!((files & files_open & zone) != 0 || king_distance(s, k) < 3)) continue;
+    if (!((files & files_open & zone) != 0 ||
+          (within_two_steps[static_cast<std::size_t>(k) & 63] >> s & 1))) continue;
     if (attacks < 0) attacks = attacks_around_king_of(p, k, attacker);
     total += weight * attacks;
   }
