@@ -85,6 +85,29 @@ struct king_safety_filter {
     return f;
   }
 
+  // A move of a man of the side to move other than the king, not en
+  // passant, that goes where the check is met (anywhere, not in check) and,
+  // if pinned, along its pin: certainly legal.
+  template <class P>
+  bool proves_legal(const P& p, int from, int to) const {
+    if (king < 0 || from < 0 || from > 63 || to < 0 || to > 63) return false;
+    const int piece = p.board[from];
+    if (piece == none || piece == core::king || static_cast<int>(p.color[from]) != us) return false;
+    if (piece == pawn && ((from ^ to) & 7) != 0 && p.board[to] == none) return false;  // en passant
+    if (!(evasion_targets & set_mask[to])) return false;
+    return !(pinned & set_mask[from]) || (line_through[king][from] & set_mask[to]);
+  }
+
+  // Whether a generated move is legal: no for the moves rules_out finds, yes
+  // for those proves_legal finds while the position has room for a move,
+  // and otherwise what `made()` answers (the release's make and unmake).
+  template <class P, class Made>
+  bool legal(const P& p, int from, int to, bool room, Made made) const {
+    if (rules_out(p, from, to)) return false;
+    if (room && proves_legal(p, from, to)) return true;
+    return made();
+  }
+
   template <class P>
   bool rules_out(const P& p, int from, int to) const {
     if (king < 0 || from < 0 || from > 63 || to < 0 || to > 63) return false;

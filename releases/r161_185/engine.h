@@ -15,7 +15,9 @@
 #pragma once
 #include <cstring>
 #include <string>
+#include <type_traits>
 
+#include "core/legality.h"
 #include "releases/r161_185/gameend.h"
 #include "releases/r161_185/movegen.h"
 #include "releases/r161_185/notation.h"
@@ -75,16 +77,29 @@ class shell_engine : public r161_194a::engine_base<Position, BookRecord> {
   // The moves of the ply's list on the move stack that make_move takes (each
   // made and taken back at once), copied into legal_moves in list order;
   // their number, which legal_move_count keeps too.  The list of the ply is
-  // the one the generators left there; nothing is generated here.
+  // the one the generators left there; nothing is generated here.  Given
+  // the move word's policy (Word::from, Word::to), the pins and checkers of
+  // the position rule moves out or show them legal, and only the others
+  // are made.
+  template <class Word = void>
   int collect_legal_moves(Position* p, int ply) {
     legal_move_count = 0;
     move_stack& st = *this->stack;
     if (!st.ply_in_range(ply)) return 0;
+    [[maybe_unused]] core::king_safety_filter safety;
+    if constexpr (!std::is_void_v<Word>) safety = core::king_safety_filter::of(*p);
+    const bool room = p->has_room();
     for (int i = st.first(ply); i < st.last(ply); ++i) {
       const move_word m = st.moves[i].move;
-      if (!p->make_move(m)) continue;
-      p->unmake_move();
-      if (legal_move_count < legal_move_capacity) legal_moves[legal_move_count++] = m;
+      const auto made = [p, m] {
+        if (!p->make_move(m)) return false;
+        p->unmake_move();
+        return true;
+      };
+      bool legal;
+      if constexpr (std::is_void_v<Word>) legal = made();
+      else legal = safety.legal(*p, Word::from(m), Word::to(m), room, made);
+      if (legal && legal_move_count < legal_move_capacity) legal_moves[legal_move_count++] = m;
     }
     return legal_move_count;
   }

@@ -132,8 +132,8 @@ void score_moves(E& e, int ply) {
 
 // The order of a ply in check, and its number of legal moves: an illegal
 // move -50,000, a capture or promotion 50,000, a pawn move 25,000, another
-// move 0 (each move the pins and checkers cannot rule out made and taken
-// back).
+// move 0 (the pins and checkers rule moves out or show them legal; each
+// other move is made and taken back).
 template <class E>
 int rate_moves(E& e, int ply) {
   using R = binding_for<E>;
@@ -142,11 +142,13 @@ int rate_moves(E& e, int ply) {
   search_detail::stack_view v{st.moves};
   using W = word_of<E>;
   const core::king_safety_filter safety = core::king_safety_filter::of(p);
-  return core::rate_moves<R::search.k, W>(v, st.first(ply), st.last(ply), [&p, &safety](move_word m) {
-    if (safety.rules_out(p, W::from(m), W::to(m))) return false;
-    if (!p.make_move(m)) return false;
-    p.unmake_move();
-    return true;
+  const bool room = p.has_room();
+  return core::rate_moves<R::search.k, W>(v, st.first(ply), st.last(ply), [&p, &safety, room](move_word m) {
+    return safety.legal(p, W::from(m), W::to(m), room, [&p, m] {
+      if (!p.make_move(m)) return false;
+      p.unmake_move();
+      return true;
+    });
   });
 }
 

@@ -118,12 +118,14 @@ int rate_moves(chess& engine, int ply) {
   position* p = engine.pos;
   stack_view v{st.moves};
   const core::king_safety_filter safety = core::king_safety_filter::of(*p);
-  return core::rate_moves<K>(v, st.first(ply), st.last(ply), [&engine, p, &safety](move_word m) {
+  const bool room = p->has_room();
+  return core::rate_moves<K>(v, st.first(ply), st.last(ply), [&engine, p, &safety, room](move_word m) {
     ++engine.legal_check_count;
-    if (safety.rules_out(*p, core::packed_move::from(m), core::packed_move::to(m))) return false;
-    if (!p->make_move(m)) return false;
-    p->unmake_move();
-    return true;
+    return safety.legal(*p, core::packed_move::from(m), core::packed_move::to(m), room, [p, m] {
+      if (!p->make_move(m)) return false;
+      p->unmake_move();
+      return true;
+    });
   });
 }
 

@@ -74,12 +74,14 @@ int pv_move_count(const move_word* pv) {
 int rate_moves(position* p, move_list* list) {
   list_view v{list};
   const core::king_safety_filter safety = core::king_safety_filter::of(*p);
-  return core::rate_moves<K>(v, 0, list->count, [p, &safety](move_word m) {
-    if (safety.rules_out(*p, move_from(m), move_to(m))) return false;
-    undo_record u;
-    if (!p->make_move(m, &u)) return false;
-    p->unmake_move(&u);
-    return true;
+  const bool room = p->ply < history_limit;
+  return core::rate_moves<K>(v, 0, list->count, [p, &safety, room](move_word m) {
+    return safety.legal(*p, move_from(m), move_to(m), room, [p, m] {
+      undo_record u;
+      if (!p->make_move(m, &u)) return false;
+      p->unmake_move(&u);
+      return true;
+    });
   });
 }
 

@@ -1,5 +1,5 @@
 // The king-safety filter that spares the search making moves at nodes in
-// check: against the board's own make_move over the positions of random
+// check (it rules moves out and proves others legal): against the board's own make_move over the positions of random
 // games and over positions with checks, double checks, pins and en passant.
 #include <gtest/gtest.h>
 
@@ -18,11 +18,12 @@ namespace core = vesk::core;
 namespace {
 
 struct tally {
-  int positions = 0, in_check = 0, ruled_out = 0;
+  int positions = 0, in_check = 0, ruled_out = 0, proven = 0;
 };
 
-// Every move the filter rules out is one make_move refuses; for a move of a
-// man other than the king that is not en passant the filter is exact.
+// Every move the filter rules out is one make_move refuses, and every move
+// it proves legal one make_move takes; for a move of a man other than the
+// king that is not en passant the filter is exact, either way.
 void check_position(const std::string& fen, tally* t) {
   r200::position p;
   ASSERT_TRUE(p.set_board(fen.c_str())) << fen;
@@ -35,17 +36,25 @@ void check_position(const std::string& fen, tally* t) {
     const r200::move_word m = list.move[i];
     const int from = r200::move_from(m), to = r200::move_to(m);
     const bool out = f.rules_out(p, from, to);
+    const bool proven = f.proves_legal(p, from, to);
     r200::undo_record u;
     const bool legal = p.make_move(m, &u);
     if (legal) p.unmake_move(&u);
     t->ruled_out += out;
+    t->proven += proven && f.checkers;
     if (out) {
       EXPECT_FALSE(legal) << fen << " " << core::square_names[from] << core::square_names[to];
+    }
+    if (proven) {
+      EXPECT_TRUE(legal) << fen << " " << core::square_names[from] << core::square_names[to];
     }
     const bool en_passant =
         p.board[from] == core::pawn && ((from ^ to) & 7) != 0 && p.board[to] == core::none;
     if (p.board[from] != core::king && !en_passant) {
       EXPECT_EQ(out, !legal) << fen << " " << core::square_names[from] << core::square_names[to];
+      EXPECT_EQ(proven, legal) << fen << " " << core::square_names[from] << core::square_names[to];
+    } else {
+      EXPECT_FALSE(proven) << fen << " " << core::square_names[from] << core::square_names[to];
     }
   }
 }
@@ -76,6 +85,7 @@ TEST(KingSafetyFilter, AgreesWithMakeMove) {
   // The walk met checks, and the filter spared makes there.
   EXPECT_GT(t.in_check, 30);
   EXPECT_GT(t.ruled_out, 1000);
+  EXPECT_GT(t.proven, 10);  // in check, legal without being made
 }
 
 // Checkers: both pawns that attack a king, knights and sliders, none behind a blocker.
