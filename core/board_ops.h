@@ -225,19 +225,30 @@ VESK_INLINE inline void remove_piece(P& p, int piece, int c, int sq) {
   board_detail::key_piece<K>(p, piece, c, sq);
 }
 
-// The piece of colour c goes from one square to another, empty one.
-template <keying K = keying::update, class P>
-VESK_INLINE inline void move_piece(P& p, int piece, int c, int from, int to) {
-  toggle_rotated(p, from, to);
-  board_detail::toggle_sets(p, piece, c, set_mask[from] | set_mask[to]);
-  board_detail::clear_square(p, from);
-  board_detail::set_square(p, to, piece, c);
-  board_detail::set_king_square(p, c, piece == king ? to : p.king_square[c]);
+namespace board_detail {
+
+// A piece of colour c from one square to another, all but the rotated
+// occupancies (which depend on whether `to` was empty).
+template <keying K, class P>
+VESK_INLINE inline void shift_piece(P& p, int piece, int c, int from, int to) {
+  toggle_sets(p, piece, c, set_mask[from] | set_mask[to]);
+  clear_square(p, from);
+  set_square(p, to, piece, c);
+  set_king_square(p, c, piece == king ? to : p.king_square[c]);
   if constexpr (K == keying::update) {
     const u64 k = piece_key(piece, c, from) ^ piece_key(piece, c, to);
     p.hash_key ^= k;
     p.pawn_key ^= piece == pawn ? k : 0;
   }
+}
+
+}  // namespace board_detail
+
+// The piece of colour c goes from one square to another, empty one.
+template <keying K = keying::update, class P>
+VESK_INLINE inline void move_piece(P& p, int piece, int c, int from, int to) {
+  toggle_rotated(p, from, to);
+  board_detail::shift_piece<K>(p, piece, c, from, to);
 }
 
 // --- steps that the makes of several releases share ------------------------
@@ -270,15 +281,7 @@ VESK_INLINE inline void play_plain(P& p, int us, int from, int to, int piece, in
   board_detail::count_piece<K>(p, captured, them, -1);
   board_detail::key_piece<K>(p, captured, them, to);
   toggle_rotated(p, from);
-  board_detail::toggle_sets(p, piece, us, set_mask[from] | set_mask[to]);
-  board_detail::clear_square(p, from);
-  board_detail::set_square(p, to, piece, us);
-  board_detail::set_king_square(p, us, piece == king ? to : p.king_square[us]);
-  if constexpr (K == keying::update) {
-    const u64 k = piece_key(piece, us, from) ^ piece_key(piece, us, to);
-    p.hash_key ^= k;
-    p.pawn_key ^= piece == pawn ? k : 0;
-  }
+  board_detail::shift_piece<K>(p, piece, us, from, to);
 }
 
 // Takes back play_plain (keys as take_back_pieces keeps them).
@@ -291,9 +294,7 @@ VESK_INLINE inline void take_back_plain(P& p, int us, int from, int to, int piec
   }
   const int them = opponent(us);
   toggle_rotated(p, from);
-  board_detail::toggle_sets(p, piece, us, set_mask[from] | set_mask[to]);
-  board_detail::set_square(p, from, piece, us);
-  board_detail::set_king_square(p, us, piece == king ? from : p.king_square[us]);
+  board_detail::shift_piece<K>(p, piece, us, to, from);
   board_detail::toggle_sets(p, captured, them, set_mask[to]);
   board_detail::set_square(p, to, captured, them);
   board_detail::count_piece<K>(p, captured, them, 1);

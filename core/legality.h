@@ -15,45 +15,58 @@
 
 namespace vesk::core {
 
-// Pieces of colour us that stand alone between their king and an enemy
-// rook, bishop or queen on the same line.
+// What stands on the lines of the king of colour us: the pieces of ours
+// pinned to it (alone between it and an enemy rook, bishop or queen on the
+// same line) and the enemy men giving check (every pawn that does, not
+// only the first).  One pass over the enemy sliders on the king's lines
+// finds both.
+struct king_lines {
+  u64 pinned = 0, checkers = 0;
+};
 template <class P>
-inline u64 absolute_pins(const P& p, int us) {
+inline king_lines king_lines_of(const P& p, int us) {
+  king_lines l;
   const int k = p.king_square[us];
-  if (k < 0 || k > 63) return 0;
+  if (k < 0 || k > 63) return l;
   const bool w = us == white;
   const u64 straight = w ? p.black_rooks | p.black_queens : p.white_rooks | p.white_queens;
   const u64 diagonal = w ? p.black_bishops | p.black_queens : p.white_bishops | p.white_queens;
   const u64 own = *colour_set(p, us);
   u64 snipers = (straight & rook_rays[k]) | (diagonal & bishop_rays[k]);
-  u64 pinned = 0;
   while (snipers) {
-    const u64 between = squares_between[k][pop_lsb(&snipers)] & p.occupied;
-    if (between && !(between & (between - 1)) && (between & own)) pinned |= between;
+    const int s = pop_lsb(&snipers);
+    const u64 between = squares_between[k][s] & p.occupied;
+    if (!between)
+      l.checkers |= set_mask[s];
+    else if (!(between & (between - 1)) && (between & own))
+      l.pinned |= between;
   }
-  return pinned;
+  // Pawns of theirs on the squares from which a pawn of that colour
+  // attacks the king's square (as is_attacked finds them).
+  const u64 bit = set_mask[k];
+  const u64 pawn_squares = w ? ((bit & ~file_h_mask) >> 7) | ((bit & ~file_a_mask) >> 9)
+                             : ((bit & ~file_a_mask) << 7) | ((bit & ~file_h_mask) << 9);
+  l.checkers |= (knight_attacks[k] & (w ? p.black_knights : p.white_knights)) |
+                (pawn_squares & (w ? p.black_pawns : p.white_pawns));
+  return l;
 }
 
-// The enemy men attacking the king of colour us (every pawn that does,
-// not only the first).
+// The pinned pieces and the checkers alone.
+template <class P>
+inline u64 absolute_pins(const P& p, int us) {
+  return king_lines_of(p, us).pinned;
+}
 template <class P>
 inline u64 checkers_of(const P& p, int us) {
-  const int k = p.king_square[us];
-  if (k < 0 || k > 63) return 0;
-  const bool w = us == white;
-  const square_lines l = lines_from(p, k);
-  u64 c = (l.rook & (w ? p.black_rooks | p.black_queens : p.white_rooks | p.white_queens)) |
-          (l.bishop & (w ? p.black_bishops | p.black_queens : p.white_bishops | p.white_queens)) |
-          (knight_attacks[k] & (w ? p.black_knights : p.white_knights));
-  // A Black pawn attacks the squares one row below it (higher squares),
-  // a White pawn those one row above.
-  const u64 pawns = w ? p.black_pawns : p.white_pawns;
-  const int d = w ? -8 : 8;
-  for (const int side_step : {-1, 1}) {
-    const int file = (k & 7) + side_step, s = k + d + side_step;
-    if (file >= 0 && file <= 7 && s >= 0 && s <= 63 && (pawns & set_mask[s])) c |= set_mask[s];
-  }
-  return c;
+  return king_lines_of(p, us).checkers;
+}
+
+// Whether the record's make_move takes the move; it is taken back at once.
+template <class P>
+inline bool takes_move(P& p, u32 m) {
+  if (!p.make_move(m)) return false;
+  p.unmake_move();
+  return true;
 }
 
 // The moves of the side to move that certainly leave its king attacked.
@@ -74,8 +87,9 @@ struct king_safety_filter {
       f.king = -1;
       return f;
     }
-    f.pinned = absolute_pins(p, f.us);
-    f.checkers = checkers_of(p, f.us);
+    const king_lines l = king_lines_of(p, f.us);
+    f.pinned = l.pinned;
+    f.checkers = l.checkers;
     if (f.checkers & (f.checkers - 1)) {
       f.evasion_targets = 0;  // double check: only the king can move
     } else if (f.checkers) {
@@ -94,8 +108,15 @@ struct king_safety_filter {
     const int piece = p.board[from];
     if (piece == none || piece == core::king || static_cast<int>(p.color[from]) != us) return false;
     if (piece == pawn && ((from ^ to) & 7) != 0 && p.board[to] == none) return false;  // en passant
-    if (!(evasion_targets & set_mask[to])) return false;
-    return !(pinned & set_mask[from]) || (line_through[king][from] & set_mask[to]);
+    return keeps_king_safe(from, to);
+  }
+
+  // For a move of a man other than the king that does not take en passant
+  // (squares 0..63, a king on the board): whether it goes where the check
+  // is met and, if pinned, along its pin, that is, whether it is legal.
+  bool keeps_king_safe(int from, int to) const {
+    return (evasion_targets & set_mask[to]) &&
+           (!(pinned & set_mask[from]) || (line_through[king][from] & set_mask[to]));
   }
 
   // Whether a generated move is legal: no for the moves rules_out finds, yes
@@ -117,8 +138,7 @@ struct king_safety_filter {
       return is_attacked(p, to, them);
     }
     if (piece == pawn && ((from ^ to) & 7) != 0 && p.board[to] == none) return false;  // en passant
-    if (!(evasion_targets & set_mask[to])) return true;
-    return (pinned & set_mask[from]) && !(line_through[king][from] & set_mask[to]);
+    return !keeps_king_safe(from, to);
   }
 };
 

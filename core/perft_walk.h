@@ -1,12 +1,11 @@
 // The perft walk shared by the bitboard releases: every move of the inner
 // plies is made and taken back with the release's own make and unmake; at
 // the last ply the moves are only counted, each tested for legality without
-// being made where that can be told from the position (not in check, not
-// castling, not en passant), by the pieces pinned to the king
-// (core/legality.h) and the squares the enemy attacks.  The counts are those of making every move.
+// being made where the pins and checkers of the position (core/legality.h)
+// or the squares the enemy attacks tell it.  The counts are those of making
+// every move.
 #pragma once
 #include <cinttypes>
-#include <concepts>
 #include <cstdint>
 #include <string>
 
@@ -23,21 +22,22 @@ namespace vesk::core {
 //   u32 move_at(int ply, int i)        the i-th of them
 //   move_parts fields(u32 m)
 //   bool make(int ply, u32 m)          the release's make_move (false: refused)
+//   bool make_legal(int ply, u32 m)    the same for a move known to be legal
+//                                      (the king is not tested after it)
 //   void unmake(int ply)               the release's unmake_move
 //   bool may_count_unmade() const      false when make would refuse moves for
 //                                      want of room, so every move must be made
-// and, where the release has it,
-//   bool make_legal(int ply, u32 m)    make of a move known to be legal (the
-//                                      king is not tested after it)
 // count(ply, m, fields, en_passant) is called for every legal move at every ply
 // from `ply` to ply + depth - 1.  With make_every_leaf the moves of the last
 // ply are made and taken back too (the counts are the same; the board's own
 // speed is what it measures).
-template <class W>
-concept makes_known_legal = requires(W& w, int ply, u32 m) {
-  { w.make_legal(ply, m) } -> std::same_as<bool>;
-};
-
+//
+// The pins and checkers of each position tell the legality of a move of a
+// man other than the king that does not take en passant: such a move is
+// legal when it goes where a check is met (anywhere, not in check) and, if
+// pinned, along its pin; the others are not made.  King moves, castling
+// and en passant are made and tested; at the last ply out of no check a
+// king step is legal when its square is not attacked.
 template <class W, class Count>
 void perft_walk(W& w, int depth, int ply, Count& count, bool make_every_leaf = false) {
   if (depth <= 0) return;
@@ -45,10 +45,9 @@ void perft_walk(W& w, int depth, int ply, Count& count, bool make_every_leaf = f
   const int n = w.generate(ply);
   const int us = static_cast<int>(p.side);
   const int them = opponent(us);
-  if (depth == 1 && !make_every_leaf && w.may_count_unmade() &&
-      !is_attacked(p, p.king_square[us], them)) {
-    const int k = p.king_square[us];
-    const u64 pinned = absolute_pins(p, us);
+  const king_safety_filter safety = king_safety_filter::of(p);
+  if (depth == 1 && !make_every_leaf && w.may_count_unmade() && safety.king >= 0 &&
+      !safety.checkers) {
     for (int i = 0; i < n; ++i) {
       const u32 m = w.move_at(ply, i);
       const move_parts f = w.fields(m);
@@ -60,39 +59,19 @@ void perft_walk(W& w, int depth, int ply, Count& count, bool make_every_leaf = f
       } else if (f.piece == king) {
         legal = !is_attacked(p, f.to, them);
       } else {
-        legal = !(pinned & set_mask[f.from]) || (line_through[k][f.from] & set_mask[f.to]);
+        legal = safety.keeps_king_safe(f.from, f.to);
       }
       if (legal) count(ply, m, f, ep);
     }
     return;
   }
-  // Where the walker can make a move without testing its king afterwards,
-  // the pins and checkers of the position tell most moves' legality: a move
-  // of a man other than the king (not en passant) is legal when it goes
-  // where a check is met (anywhere, not in check) and, if pinned, along the
-  // pin; any other such move is illegal and not made.  King moves and en
-  // passant are made and tested.
-  [[maybe_unused]] king_safety_filter safety;
-  if constexpr (makes_known_legal<W>) safety = king_safety_filter::of(p);
   for (int i = 0; i < n; ++i) {
     const u32 m = w.move_at(ply, i);
     const move_parts f = w.fields(m);
     const bool ep = takes_en_passant(p, f);
-    bool made;
-    if constexpr (makes_known_legal<W>) {
-      if (ep || f.piece == king || safety.king < 0) {
-        made = w.make(ply, m);
-      } else if (!(safety.evasion_targets & set_mask[f.to]) ||
-                 ((safety.pinned & set_mask[f.from]) &&
-                  !(line_through[safety.king][f.from] & set_mask[f.to]))) {
-        continue;
-      } else {
-        made = w.make_legal(ply, m);
-      }
-    } else {
-      made = w.make(ply, m);
-    }
-    if (!made) continue;
+    const bool told = !ep && f.piece != king && safety.king >= 0;
+    if (told && !safety.keeps_king_safe(f.from, f.to)) continue;
+    if (!(told ? w.make_legal(ply, m) : w.make(ply, m))) continue;
     count(ply, m, f, ep);
     if (depth > 1) perft_walk(w, depth - 1, ply + 1, count, make_every_leaf);
     w.unmake(ply);

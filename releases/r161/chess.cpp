@@ -1,9 +1,11 @@
 #include "releases/r161/chess.h"
 
+#include "releases/r161/binding.h"
+
 namespace vesk::r161 {
 
 int chess::collect_legal_moves_compacted(position* p, int ply) {
-  const int n = collect_legal_moves<r161_173::flags_word>(p, ply);
+  const int n = collect_legal_moves(p, ply);
   move_stack& st = *stack;
   if (!st.ply_in_range(ply) || !st.ply_in_range(ply + 1)) return n;
   const int first = st.first(ply);

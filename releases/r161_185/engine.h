@@ -15,7 +15,6 @@
 #pragma once
 #include <cstring>
 #include <string>
-#include <type_traits>
 
 #include "core/legality.h"
 #include "releases/r161_185/gameend.h"
@@ -40,6 +39,17 @@ inline constexpr int legal_move_capacity = 256;
 struct killer_entry {
   move_word move;
   i32 count;  // hits
+};
+
+// The move word of a record: Word, or (void) its release's binding's.
+// Looked up only where a list is collected, once the binding is known.
+template <class Word, class P>
+struct move_word_of {
+  using type = Word;
+};
+template <class P>
+struct move_word_of<void, P> {
+  using type = typename binding<P>::word;
 };
 
 // BookRecord is the record of the release's book file (1.73 to 1.85: the
@@ -74,32 +84,25 @@ class shell_engine : public r161_194a::engine_base<Position, BookRecord> {
   i32 node_interval{};    // nodes between two input polls
   i32 node_counter{};
 
-  // The moves of the ply's list on the move stack that make_move takes (each
-  // made and taken back at once), copied into legal_moves in list order;
-  // their number, which legal_move_count keeps too.  The list of the ply is
-  // the one the generators left there; nothing is generated here.  Given
-  // the move word's policy (Word::from, Word::to), the pins and checkers of
-  // the position rule moves out or show them legal, and only the others
-  // are made.
+  // The moves of the ply's list on the move stack that make_move takes,
+  // copied into legal_moves in list order; their number, which
+  // legal_move_count keeps too.  The list of the ply is the one the
+  // generators left there; nothing is generated here.  The pins and checkers
+  // of the position rule moves out or show them legal (the squares read by
+  // the release's move word); the others are made and taken back at once.
   template <class Word = void>
   int collect_legal_moves(Position* p, int ply) {
+    using W = typename move_word_of<Word, Position>::type;
     legal_move_count = 0;
     move_stack& st = *this->stack;
     if (!st.ply_in_range(ply)) return 0;
-    [[maybe_unused]] core::king_safety_filter safety;
-    if constexpr (!std::is_void_v<Word>) safety = core::king_safety_filter::of(*p);
+    const core::king_safety_filter safety = core::king_safety_filter::of(*p);
     const bool room = p->has_room();
     for (int i = st.first(ply); i < st.last(ply); ++i) {
       const move_word m = st.moves[i].move;
-      const auto made = [p, m] {
-        if (!p->make_move(m)) return false;
-        p->unmake_move();
-        return true;
-      };
-      bool legal;
-      if constexpr (std::is_void_v<Word>) legal = made();
-      else legal = safety.legal(*p, Word::from(m), Word::to(m), room, made);
-      if (legal && legal_move_count < legal_move_capacity) legal_moves[legal_move_count++] = m;
+      if (safety.legal(*p, W::from(m), W::to(m), room, [p, m] { return core::takes_move(*p, m); }) &&
+          legal_move_count < legal_move_capacity)
+        legal_moves[legal_move_count++] = m;
     }
     return legal_move_count;
   }

@@ -144,11 +144,7 @@ int rate_moves(E& e, int ply) {
   const core::king_safety_filter safety = core::king_safety_filter::of(p);
   const bool room = p.has_room();
   return core::rate_moves<R::search.k, W>(v, st.first(ply), st.last(ply), [&p, &safety, room](move_word m) {
-    return safety.legal(p, W::from(m), W::to(m), room, [&p, m] {
-      if (!p.make_move(m)) return false;
-      p.unmake_move();
-      return true;
-    });
+    return safety.legal(p, W::from(m), W::to(m), room, [&p, m] { return core::takes_move(p, m); });
   });
 }
 

@@ -121,11 +121,8 @@ int rate_moves(chess& engine, int ply) {
   const bool room = p->has_room();
   return core::rate_moves<K>(v, st.first(ply), st.last(ply), [&engine, p, &safety, room](move_word m) {
     ++engine.legal_check_count;
-    return safety.legal(*p, core::packed_move::from(m), core::packed_move::to(m), room, [p, m] {
-      if (!p->make_move(m)) return false;
-      p->unmake_move();
-      return true;
-    });
+    return safety.legal(*p, core::packed_move::from(m), core::packed_move::to(m), room,
+                        [p, m] { return core::takes_move(*p, m); });
   });
 }
 

@@ -15,6 +15,7 @@
 #include "perft_cases.h"
 #include "position_snapshot.h"
 #include "platform/output.h"
+#include "releases/r173/binding.h"
 #include "releases/r173/chess.h"
 #include "releases/r173/config.h"
 #include "releases/r161_173/move.h"
