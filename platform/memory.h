@@ -8,9 +8,9 @@
 namespace vesk::platform {
 
 // count x size zeroed bytes, nullptr when they cannot be had (or count x
-// size overflows).  Blocks of 2 MB and more are 2 MB-aligned and advised
-// for huge pages; those of 256 KB and more are mapped from the system too;
-// smaller ones come from calloc.
+// size overflows).  Blocks of 1 MB and more are 2 MB-aligned, take whole
+// 2 MB pages and are advised for huge pages; those of 256 KB and more are
+// mapped from the system too; smaller ones come from calloc.
 void* alloc_table(std::size_t count, std::size_t size);
 
 // Zeroes the first `bytes` bytes of a block of alloc_table.  The whole

@@ -394,16 +394,17 @@ TEST_F(PlatformFiles, SuiteThatCannotBeReadIsReportedAndTheEngineGoesOn) {
 
 }  // namespace
 
-// Large tables: 2 MB-aligned, zeroed; clearing one gives zeroes everywhere
+// Large tables (1 MB and more): 2 MB-aligned, zeroed; clearing one gives zeroes everywhere
 // asked for (whole pages handed back, the tail written) and leaves the bytes
 // beyond alone; a small block (calloc) is cleared by writing.
 TEST(PlatformMemory, TablesComeZeroedAndClearToZero) {
   for (const std::size_t bytes : {std::size_t{4} << 20, (std::size_t{3} << 20) + 1000,
-                                  std::size_t{1835008} + 24, std::size_t{5000}}) {
+                                  std::size_t{1835008} + 24, (std::size_t{512} << 10) + 24,
+                                  std::size_t{5000}}) {
     SCOPED_TRACE(bytes);
     auto* block = static_cast<unsigned char*>(vp::alloc_table(bytes, 1));
     ASSERT_NE(block, nullptr);
-    if (bytes >= (std::size_t{2} << 20)) {
+    if (bytes >= (std::size_t{1} << 20)) {
       EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % (std::size_t{2} << 20), 0u);
     }
     EXPECT_TRUE(std::all_of(block, block + bytes, [](unsigned char c) { return c == 0; }));
