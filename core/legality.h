@@ -69,8 +69,9 @@ inline bool takes_move(P& p, u32 m) {
   return true;
 }
 
-// The moves of the side to move that certainly leave its king attacked.
-// Castling and en passant are never ruled out here (make them to know).
+// What the pins and checkers of the king of the side to move tell of its
+// moves: those that certainly leave the king attacked, and those certainly
+// legal.  Castling and en passant are never told here (make them to know).
 struct king_safety_filter {
   int us = 0, them = 0, king = -1;
   u64 pinned = 0;
@@ -99,16 +100,33 @@ struct king_safety_filter {
     return f;
   }
 
-  // A move of a man of the side to move other than the king, not en
-  // passant, that goes where the check is met (anywhere, not in check) and,
-  // if pinned, along its pin: certainly legal.
+  // What the pins and checkers tell of a move: certainly illegal (a man
+  // leaving the check unmet or its pin, a king step onto an attacked
+  // square), certainly legal (a man of the side to move other than the
+  // king, not en passant, that meets the check and keeps to its pin), or
+  // nothing (castling, en passant and the other king moves: make them).
+  enum class verdict { illegal, legal, unknown };
+  template <class P>
+  verdict judge(const P& p, int from, int to) const {
+    if (king < 0 || from < 0 || from > 63 || to < 0 || to > 63) return verdict::unknown;
+    const int piece = p.board[from];
+    if (piece == core::king) {
+      if (from != king || to - from == 2 || from - to == 2) return verdict::unknown;  // castling
+      return is_attacked(p, to, them) ? verdict::illegal : verdict::unknown;
+    }
+    if (piece == pawn && ((from ^ to) & 7) != 0 && p.board[to] == none) return verdict::unknown;
+    if (!keeps_king_safe(from, to)) return verdict::illegal;
+    return piece != none && static_cast<int>(p.color[from]) == us ? verdict::legal
+                                                                  : verdict::unknown;
+  }
+
+  template <class P>
+  bool rules_out(const P& p, int from, int to) const {
+    return judge(p, from, to) == verdict::illegal;
+  }
   template <class P>
   bool proves_legal(const P& p, int from, int to) const {
-    if (king < 0 || from < 0 || from > 63 || to < 0 || to > 63) return false;
-    const int piece = p.board[from];
-    if (piece == none || piece == core::king || static_cast<int>(p.color[from]) != us) return false;
-    if (piece == pawn && ((from ^ to) & 7) != 0 && p.board[to] == none) return false;  // en passant
-    return keeps_king_safe(from, to);
+    return judge(p, from, to) == verdict::legal;
   }
 
   // For a move of a man other than the king that does not take en passant
@@ -119,26 +137,15 @@ struct king_safety_filter {
            (!(pinned & set_mask[from]) || (line_through[king][from] & set_mask[to]));
   }
 
-  // Whether a generated move is legal: no for the moves rules_out finds, yes
-  // for those proves_legal finds while the position has room for a move,
-  // and otherwise what `made()` answers (the release's make and unmake).
+  // Whether a generated move is legal: what judge tells (a move it shows
+  // legal only while the position has room for a move), and otherwise what
+  // `made()` answers (the release's make and unmake).
   template <class P, class Made>
   bool legal(const P& p, int from, int to, bool room, Made made) const {
-    if (rules_out(p, from, to)) return false;
-    if (room && proves_legal(p, from, to)) return true;
+    const verdict v = judge(p, from, to);
+    if (v == verdict::illegal) return false;
+    if (v == verdict::legal && room) return true;
     return made();
-  }
-
-  template <class P>
-  bool rules_out(const P& p, int from, int to) const {
-    if (king < 0 || from < 0 || from > 63 || to < 0 || to > 63) return false;
-    const int piece = p.board[from];
-    if (piece == core::king) {
-      if (from != king || to - from == 2 || from - to == 2) return false;  // castling: made
-      return is_attacked(p, to, them);
-    }
-    if (piece == pawn && ((from ^ to) & 7) != 0 && p.board[to] == none) return false;  // en passant
-    return !keeps_king_safe(from, to);
   }
 };
 

@@ -47,60 +47,59 @@ struct sample {
 };
 
 // The least make of a plain quiet piece move (see the head of this file).
-struct least_pair {
-  [[gnu::always_inline]] static inline void make_body(position& p, move_word m, undo_record* u) {
-    const int from = move_from(m), to = move_to(m), piece = move_piece(m);
-    const int us = static_cast<int>(p.side);
-    u->hash_key = p.hash_key;
-    u->pawn_key = p.pawn_key;
-    u->material_key = p.material_key;
-    u->move = m;
-    u->last_move = p.last_move;
-    u->castle_rights = static_cast<signed char>(p.castle_rights);
-    u->ep_square = static_cast<signed char>(p.ep_square);
-    u->fifty = p.fifty;
-    u->king_square = p.king_square[us];
-    u->has_castled = p.has_castled[us];
-    u->in_check = p.in_check;
-    u->phase = p.phase;
-    u->ep_capture = 0;
-    p.hash_history[p.ply] = p.hash_key;
-    p.hash_key ^= state_key(p);
-    vesk::core::move_piece<keying::update>(p, piece, us, from, to);
-    p.fifty = p.fifty + 1;
-    p.ep_square = vesk::core::no_ep_square;
-    p.side = static_cast<u32>(vesk::core::opponent(us));
-    p.xside = static_cast<u32>(us);
-    ++p.ply;
-    p.hash_key ^= state_key(p);
-    p.last_move = m;
-  }
-  [[gnu::always_inline]] static inline void unmake_body(position& p, const undo_record* u) {
-    const int us = static_cast<int>(p.xside);
-    vesk::core::move_piece<keying::keep>(p, move_piece(u->move), us, move_to(u->move),
-                                         move_from(u->move));
-    p.hash_key = u->hash_key;
-    p.pawn_key = u->pawn_key;
-    p.material_key = u->material_key;
-    p.last_move = u->last_move;
-    p.castle_rights = static_cast<u32>(static_cast<unsigned char>(u->castle_rights));
-    p.ep_square = u->ep_square;
-    p.fifty = u->fifty;
-    p.king_square[us] = u->king_square;
-    p.has_castled[us] = u->has_castled;
-    p.in_check = u->in_check;
-    p.phase = u->phase;
-    p.side = static_cast<u32>(us);
-    p.xside = static_cast<u32>(vesk::core::opponent(us));
-    --p.ply;
-  }
-};
+[[gnu::always_inline]] inline void make_body(position& p, move_word m, undo_record* u) {
+  const int from = move_from(m), to = move_to(m), piece = move_piece(m);
+  const int us = static_cast<int>(p.side);
+  u->hash_key = p.hash_key;
+  u->pawn_key = p.pawn_key;
+  u->material_key = p.material_key;
+  u->move = m;
+  u->last_move = p.last_move;
+  u->castle_rights = static_cast<signed char>(p.castle_rights);
+  u->ep_square = static_cast<signed char>(p.ep_square);
+  u->fifty = p.fifty;
+  u->king_square = p.king_square[us];
+  u->has_castled = p.has_castled[us];
+  u->in_check = p.in_check;
+  u->phase = p.phase;
+  u->ep_capture = 0;
+  p.hash_history[p.ply] = p.hash_key;
+  p.hash_key ^= state_key(p);
+  vesk::core::move_piece<keying::update>(p, piece, us, from, to);
+  p.fifty = p.fifty + 1;
+  p.ep_square = vesk::core::no_ep_square;
+  p.side = static_cast<u32>(vesk::core::opponent(us));
+  p.xside = static_cast<u32>(us);
+  ++p.ply;
+  p.hash_key ^= state_key(p);
+  p.last_move = m;
+}
+
+[[gnu::always_inline]] inline void unmake_body(position& p, const undo_record* u) {
+  const int us = static_cast<int>(p.xside);
+  vesk::core::move_piece<keying::keep>(p, move_piece(u->move), us, move_to(u->move),
+                                       move_from(u->move));
+  p.hash_key = u->hash_key;
+  p.pawn_key = u->pawn_key;
+  p.material_key = u->material_key;
+  p.last_move = u->last_move;
+  p.castle_rights = static_cast<u32>(static_cast<unsigned char>(u->castle_rights));
+  p.ep_square = u->ep_square;
+  p.fifty = u->fifty;
+  p.king_square[us] = u->king_square;
+  p.has_castled[us] = u->has_castled;
+  p.in_check = u->in_check;
+  p.phase = u->phase;
+  p.side = static_cast<u32>(us);
+  p.xside = static_cast<u32>(vesk::core::opponent(us));
+  --p.ply;
+}
 
 [[gnu::noinline]] void least_make(position& p, move_word m, undo_record* u) {
-  least_pair::make_body(p, m, u);
+  make_body(p, m, u);
 }
 [[gnu::noinline]] void least_unmake(position& p, const undo_record* u) {
-  least_pair::unmake_body(p, u);
+  unmake_body(p, u);
 }
 
 // Seconds for `reps` passes over the samples with one kind of pair.
@@ -159,8 +158,8 @@ int main(int argc, char** argv) {
                      least_unmake(p, u);
                    }),
         time_pairs(samples, reps, [](position& p, move_word m, undo_record* u) {
-          least_pair::make_body(p, m, u);
-          least_pair::unmake_body(p, u);
+          make_body(p, m, u);
+          unmake_body(p, u);
         })};
     for (int k = 0; k < 3; ++k)
       if (t[k] < best[k]) best[k] = t[k];

@@ -41,17 +41,6 @@ struct killer_entry {
   i32 count;  // hits
 };
 
-// The move word of a record: Word, or (void) its release's binding's.
-// Looked up only where a list is collected, once the binding is known.
-template <class Word, class P>
-struct move_word_of {
-  using type = Word;
-};
-template <class P>
-struct move_word_of<void, P> {
-  using type = typename binding<P>::word;
-};
-
 // BookRecord is the record of the release's book file (1.73 to 1.85: the
 // 24-byte record of releases/r161_194a/book_record.h; 1.61 its own).
 template <class Position, class BookRecord = r161_194a::book_move_record>
@@ -90,9 +79,8 @@ class shell_engine : public r161_194a::engine_base<Position, BookRecord> {
   // generators left there; nothing is generated here.  The pins and checkers
   // of the position rule moves out or show them legal (the squares read by
   // the release's move word); the others are made and taken back at once.
-  template <class Word = void>
   int collect_legal_moves(Position* p, int ply) {
-    using W = typename move_word_of<Word, Position>::type;
+    using W = typename binding<Position>::word;
     legal_move_count = 0;
     move_stack& st = *this->stack;
     if (!st.ply_in_range(ply)) return 0;
